@@ -1,0 +1,31 @@
+# make run   - install what is missing, build, play the game in a window
+# make test  - install what is missing, build release and sanitizer builds, run every test
+# make bench - build the release build and run the benchmarks
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: deps run play test test-release test-asan bench build clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+run: build
+	build/release/tapquest play $(ARGS)
+
+test: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+	ctest --preset release -j $(JOBS)
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+bench: build
+	build/release/tapquest_bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,32 @@
+#pragma once
+// A subsystem the frame loop drives (physics, input, scheduling, audio...).
+// Services are made on first use through Engine::Service<T>() and live as long
+// as the engine; hooks run in the order the services were made.
+
+namespace engine {
+
+class Engine;
+class Scene;
+class SceneObject;
+
+class EngineService {
+public:
+    explicit EngineService(Engine& engine) : engine(engine) {}
+    virtual ~EngineService() = default;
+    EngineService(const EngineService&) = delete;
+    EngineService& operator=(const EngineService&) = delete;
+
+    // Frame step 2, after the components' fixed step, once per fixed step.
+    virtual void PhysicsStep(float /*fixedStep*/) {}
+    // Frame step 3.
+    virtual void ProcessInput() {}
+    // Frame step 5: routines, timers, tweens, per-frame polls.
+    virtual void Tick(float /*deltaTime*/) {}
+    // After frame step 8, when this frame's destructions are done.
+    virtual void EndOfFrame() {}
+
+protected:
+    Engine& engine;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// Object templates: stored scene object trees in templates/<name>.json from
+// which new scene objects are made. A field of type TemplateRef names one.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/EngineService.h"
+#include "engine/Quaternion.h"
+#include "engine/TypeRegistry.h"
+#include "engine/Vector3.h"
+
+namespace engine {
+
+class SceneObject;
+
+class ObjectTemplate {
+public:
+    ObjectTemplate(std::string name, Json spec) : name(std::move(name)), spec(std::move(spec)) {}
+    const std::string& Name() const { return name; }
+    const Json& Spec() const { return spec; }
+
+    // Builds a new, unplaced tree; references inside it resolve within it.
+    Result<std::unique_ptr<SceneObject>> Build(Engine& engine) const;
+    // Makes a new object in the active scene (or under `parent`) at a world
+    // position and rotation; it runs its creation steps at once. Logs and
+    // returns none on a broken template.
+    SceneObject* Instantiate(Vector3 position, Quaternion rotation = {}, SceneObject* parent = nullptr) const;
+    SceneObject* Instantiate(SceneObject* parent = nullptr) const;
+
+private:
+    std::string name;
+    Json spec;
+};
+
+using TemplateRef = std::shared_ptr<const ObjectTemplate>;
+
+class TemplateLibrary : public EngineService {
+public:
+    using EngineService::EngineService;
+    // Reads, checks (by a trial build) and caches a template.
+    Result<TemplateRef> Load(const std::string& name);
+
+private:
+    std::map<std::string, TemplateRef> cache;
+    std::set<std::string> inProgress;
+};
+
+template <>
+struct FieldCodec<TemplateRef> {
+    static Result<void> Read(const Json& value, TemplateRef& out, LoadContext& context);
+    static Json Write(const TemplateRef& value) { return value ? Json(value->Name()) : Json(); }
+};
+
+}  // namespace engine
