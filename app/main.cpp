@@ -1,1 +1,23 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    ParseResult parsed = ParseCommandLine(arguments);
+    if (!parsed.commandLine) {
+        std::fprintf(stderr, "tapquest: %s\n%s", parsed.error.c_str(), Usage());
+        return 2;
+    }
+    const CommandLine& line = *parsed.commandLine;
+    if (line.command == "help") {
+        std::printf("%s", Usage());
+        return 0;
+    }
+    if (line.command == "play" && line.play.headless) return RunHeadless(line.play, argv[0]);
+    std::fprintf(stderr, "tapquest: this build has no window yet; use --headless\n");
+    return 1;
+}

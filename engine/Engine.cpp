@@ -211,9 +211,9 @@ void Engine::ActivateLoadedScene(std::unique_ptr<Scene> scene) {
     std::vector<std::unique_ptr<Scene>> unloading = std::move(scenes);
     scenes.clear();
     for (auto& old : unloading) {
-        for (std::size_t i = old->roots.size(); i-- > 0;) {
-            if (i < old->roots.size()) DestroyNow(*old->roots[i]);
-        }
+        std::vector<SceneObject*> roots;
+        for (const auto& root : old->roots) roots.push_back(root.get());
+        DestroyNow(roots);
     }
     activeScene = scene.get();
     scenes.push_back(std::move(scene));
@@ -221,14 +221,14 @@ void Engine::ActivateLoadedScene(std::unique_ptr<Scene> scene) {
     activeSceneChanged.Invoke(previousName, *activeScene);
 }
 
-void Engine::DestroyNow(SceneObject& object) {
-    // Disable steps for the whole subtree, then destroy steps, then release.
+void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
+    // Disable steps for every object of the trees, then destroy steps, then release.
     std::vector<SceneObject*> subtree;
     std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
         subtree.push_back(&o);
         for (const auto& child : o.children) collect(*child);
     };
-    collect(object);
+    for (SceneObject* root : roots) collect(*root);
     for (SceneObject* o : subtree) o->destroyPending = true;
     for (SceneObject* o : subtree) {
         o->activeInHierarchy = false;
@@ -247,13 +247,15 @@ void Engine::DestroyNow(SceneObject& object) {
         }
     for (SceneObject* o : subtree) o->life.reset();
 
-    std::unique_ptr<SceneObject> owned;
-    if (object.parent)
-        owned = object.parent->DetachChild(object);
-    else if (object.scene)
-        owned = object.scene->DetachRoot(object);
-    // `owned` (and with it the subtree) is released here; an object that
-    // was never placed is owned by its builder.
+    // Releasing a root releases its subtree; an object that was never placed
+    // is owned by its builder.
+    for (SceneObject* root : roots) {
+        std::unique_ptr<SceneObject> owned;
+        if (root->parent)
+            owned = root->parent->DetachChild(*root);
+        else if (root->scene)
+            owned = root->scene->DetachRoot(*root);
+    }
 }
 
 void Engine::DestroyComponentNow(Component& component) {
@@ -277,7 +279,7 @@ void Engine::ProcessDestroyQueue() {
         std::vector<Ref<SceneObject>> objects = std::move(destroyQueue);
         destroyQueue.clear();
         for (const Ref<SceneObject>& ref : objects)
-            if (SceneObject* object = ref.Get()) DestroyNow(*object);
+            if (SceneObject* object = ref.Get()) DestroyNow({object});
     }
 }
 

@@ -110,7 +110,7 @@ private:
     void ForEachStartedLive(Hook hook);
     void ProcessSceneLoads();
     void ActivateLoadedScene(std::unique_ptr<Scene> scene);
-    void DestroyNow(SceneObject& object);
+    void DestroyNow(const std::vector<SceneObject*>& roots);
     void DestroyComponentNow(Component& component);
     void ProcessDestroyQueue();
     void CompactComponentList();

@@ -1,0 +1,96 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+const char* Usage() {
+    return "usage:\n"
+           "  tapquest [play] [--scene NAME] [--data DIR] [--save-dir DIR] [--language LANG]\n"
+           "                  [--headless] [--input FILE] [--frames N] [--dump-state FILE] [--clock UTC]\n"
+           "                  [--screenshot FILE --frames N]\n"
+           "  tapquest save inspect [FILE] | save check [FILE] | save write [FILE]   [--save-dir DIR]\n"
+           "  tapquest --help\n"
+           "\n"
+           "  --headless        run without a window, with a fixed frame time of 1/60 s, printing the log\n"
+           "  --input FILE      pointer events to feed, by frame (JSON; see docs/scene-format.md)\n"
+           "  --frames N        frames to run (headless default 600)\n"
+           "  --dump-state FILE write every scene object and the stored preferences as JSON at the end\n"
+           "  --clock UTC       the device clock's start, e.g. 2026-01-01T12:00:00Z (headless runs)\n"
+           "  --screenshot FILE render N frames off-screen and write the last one as PNG\n"
+           "  --data DIR        the content folder (default: data/ beside the executable or the source tree)\n"
+           "  --save-dir DIR    the folder of saves and preferences (or $TAPQUEST_SAVE_DIR)\n";
+}
+
+namespace {
+bool ParseCount(const std::string& text, long long& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= 0;
+}
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    std::size_t i = 0;
+    if (i < arguments.size() && (arguments[i] == "--help" || arguments[i] == "-h" || arguments[i] == "help")) {
+        line.command = "help";
+        return {line, {}};
+    }
+    line.command = "play";
+    if (i < arguments.size() && (arguments[i] == "play" || arguments[i] == "save")) line.command = arguments[i++];
+
+    auto value = [&](const std::string& option, std::string& out) -> std::string {
+        if (i + 1 >= arguments.size()) return option + " needs a value";
+        out = arguments[++i];
+        if (out.empty()) return option + " needs a value";
+        return {};
+    };
+
+    for (; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        std::string error;
+        if (arg == "--data") {
+            error = value(arg, line.play.dataFolder);
+        } else if (arg == "--save-dir") {
+            error = value(arg, line.play.saveFolder);
+        } else if (line.command == "save") {
+            if (!arg.empty() && arg[0] == '-') return {std::nullopt, "unknown option " + arg};
+            line.saveArguments.push_back(arg);
+        } else if (arg == "--headless") {
+            line.play.headless = true;
+        } else if (arg == "--scene") {
+            error = value(arg, line.play.scene);
+        } else if (arg == "--input") {
+            error = value(arg, line.play.inputFile);
+        } else if (arg == "--dump-state") {
+            error = value(arg, line.play.dumpStateFile);
+        } else if (arg == "--clock") {
+            error = value(arg, line.play.clock);
+        } else if (arg == "--screenshot") {
+            error = value(arg, line.play.screenshotFile);
+        } else if (arg == "--language") {
+            error = value(arg, line.play.language);
+        } else if (arg == "--frames") {
+            std::string count;
+            error = value(arg, count);
+            if (error.empty() && !ParseCount(count, line.play.frames))
+                error = "--frames needs a whole number of 0 or more, got '" + count + "'";
+        } else {
+            error = "unknown argument " + arg;
+        }
+        if (!error.empty()) return {std::nullopt, error};
+    }
+    if (line.command == "save") {
+        if (line.saveArguments.empty()) return {std::nullopt, "save needs one of inspect, check, write"};
+        const std::string& verb = line.saveArguments[0];
+        if (verb != "inspect" && verb != "check" && verb != "write")
+            return {std::nullopt, "unknown save command '" + verb + "'"};
+        if (line.saveArguments.size() > 2) return {std::nullopt, "save " + verb + " takes at most one FILE"};
+    }
+    if (line.command == "play") {
+        if (!line.play.headless && !line.play.inputFile.empty())
+            return {std::nullopt, "--input goes with --headless"};
+        if (!line.play.screenshotFile.empty() && line.play.headless)
+            return {std::nullopt, "--screenshot and --headless do not go together"};
+    }
+    return {line, {}};
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Parsing of tapquest's command line. Bad arguments give a message and the
+// caller prints the usage and exits with status 2.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct PlayOptions {
+    bool headless = false;
+    std::string scene;       // empty: the project's first scene
+    std::string inputFile;   // headless input script
+    long long frames = -1;   // -1: until the window closes (headless: 600)
+    std::string dumpStateFile;
+    std::string clock;       // UTC start time of the device clock, e.g. 2026-01-01T00:00:00Z
+    std::string screenshotFile;
+    std::string language;
+    std::string dataFolder;
+    std::string saveFolder;
+};
+
+struct CommandLine {
+    std::string command;  // "play", "save", "help"
+    PlayOptions play;
+    std::vector<std::string> saveArguments;  // after "save"
+};
+
+struct ParseResult {
+    std::optional<CommandLine> commandLine;
+    std::string error;
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
+const char* Usage();

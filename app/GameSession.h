@@ -1,0 +1,18 @@
+#pragma once
+// Starting the game the same way for the window and for headless runs: the
+// engine with its folders, the project, the kept templates, the first scene.
+#include <filesystem>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "engine/Engine.h"
+#include "engine/Result.h"
+
+engine::Result<std::unique_ptr<engine::Engine>> StartGame(const PlayOptions& options,
+                                                          const std::filesystem::path& executable);
+
+// "2026-01-01T12:00:00Z" as seconds since 1970-01-01 UTC.
+engine::Result<long long> ParseUtcTime(const std::string& text);
+
+// Fixed frame time of headless runs and of the off-screen renderer.
+inline constexpr float kFixedFrameTime = 1.0f / 60.0f;

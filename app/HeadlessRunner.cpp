@@ -1,0 +1,42 @@
+#include "app/HeadlessRunner.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "app/GameSession.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/StateDump.h"
+
+using namespace engine;
+
+int RunHeadless(const PlayOptions& options, const std::filesystem::path& executable) {
+    long long frame = 0;
+    int sink = Log::AddSink([&frame](LogLevel level, const std::string& text) {
+        std::printf("frame %lld %s: %s\n", frame, LogLevelName(level), text.c_str());
+        std::fflush(stdout);
+    });
+    struct SinkGuard {
+        int id;
+        ~SinkGuard() { Log::RemoveSink(id); }
+    } guard{sink};
+
+    auto started = StartGame(options, executable);
+    if (!started) {
+        std::fprintf(stderr, "tapquest: %s\n", started.Message().c_str());
+        return 1;
+    }
+    Engine& engine = **started;
+    const long long frames = options.frames >= 0 ? options.frames : 600;
+    for (frame = 1; frame <= frames; ++frame) engine.RunFrame(kFixedFrameTime);
+    frame = frames;
+
+    if (!options.dumpStateFile.empty()) {
+        auto written = WriteFileAtomically(options.dumpStateFile, DumpState(engine).dump(2) + "\n");
+        if (!written) {
+            std::fprintf(stderr, "tapquest: %s\n", written.Message().c_str());
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// Shared fixtures of the engine core tests: a temporary data folder made of
+// strings, and a component that records its lifecycle calls.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/DesignerEvent.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/TypeRegistry.h"
+
+namespace coretest {
+
+// A temporary folder that holds project.json, scenes/ and templates/ files
+// written by the test; removed afterwards.
+class TempDataFolder {
+public:
+    TempDataFolder() {
+        static int counter = 0;
+        root = std::filesystem::temp_directory_path() /
+               ("tapquest-core-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "data");
+        std::filesystem::create_directories(root / "save");
+    }
+    ~TempDataFolder() { std::filesystem::remove_all(root); }
+    void Write(const std::string& relative, const std::string& text) const {
+        std::filesystem::path path = root / "data" / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+    engine::EngineConfig Config() const { return {root / "data", root / "save"}; }
+    std::filesystem::path root;
+};
+
+// Every hook call as "<name>.<Hook>" in one list shared by all recorders.
+inline std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+// The label the next TestRecorder takes, so that its creation steps are named.
+inline std::string& PendingLabel() {
+    static std::string label;
+    return label;
+}
+
+}  // namespace coretest
+
+class TestRecorder : public engine::Component {
+    TQ_REFLECT(TestRecorder)
+public:
+    TestRecorder() : label(std::exchange(coretest::PendingLabel(), std::string())) {}
+    std::string label;
+    int count = 0;
+    float speed = 1.5f;
+    engine::Ref<engine::SceneObject> other;
+    engine::Ref<TestRecorder> peer;
+    std::vector<int> numbers;
+    engine::DesignerEvent<> onPoked;
+    engine::DesignerEvent<int> onCounted;
+
+    void Poke() { onPoked.Invoke(); }
+    void AddCount(int amount) { count += amount; onCounted.Invoke(count); }
+    int Twice(int value) const { return value * 2; }
+    void SetLabel(std::string value) { label = std::move(value); }
+    int Count() const { return count; }
+
+    // Called from a hook of this recorder, if set.
+    std::function<void(TestRecorder&, const char* hook)> onHook;
+
+protected:
+    void Record(const char* hook) {
+        coretest::Calls().push_back(label + "." + hook);
+        if (onHook) onHook(*this, hook);
+    }
+    void OnCreated() override { Record("Created"); }
+    void OnEnabled() override { Record("Enabled"); }
+    void OnFirstFrame() override { Record("FirstFrame"); }
+    void OnFrame() override { Record("Frame"); }
+    void OnAfterFrame() override { Record("AfterFrame"); }
+    void OnDisabled() override { Record("Disabled"); }
+    void OnDestroyed() override { Record("Destroyed"); }
+};

@@ -1,0 +1,64 @@
+// Fields and operations by name, as scene files, stored calls and the state
+// dump use them.
+#include <gtest/gtest.h>
+
+#include "engine/OperationCall.h"
+#include "engine/StateDump.h"
+#include "engine/StoredCall.h"
+#include "tests/engine/core/CoreTestSupport.h"
+
+using engine::Engine;
+using engine::TypeRegistry;
+using engine::Value;
+
+namespace {
+
+TEST(ReflectionTest, OperationsAreCalledByNameWithConvertedArguments) {
+    Engine engine;
+    engine::SceneObject& object = engine.CreateObject("Target");
+    auto& recorder = object.AddComponent<TestRecorder>();
+
+    const engine::TypeInfo* type = TypeRegistry::Find("TestRecorder");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->Base(), TypeRegistry::Find("Component"));
+    const engine::OperationInfo* twice = type->FindOperation("Twice");
+    ASSERT_NE(twice, nullptr);
+    EXPECT_EQ(twice->parameters, (std::vector<engine::ValueKind>{engine::ValueKind::Int}));
+    Value argument = 21;
+    Value result = twice->invoke(static_cast<engine::Component*>(&recorder), std::span<const Value>(&argument, 1));
+    EXPECT_EQ(std::get<int>(result), 42);
+
+    // Inherited operations are found through the base.
+    auto setEnabled = engine::FindOperationTarget(object, "TestRecorder", "SetEnabled");
+    ASSERT_NE(setEnabled.operation, nullptr);
+    Value no = false;
+    setEnabled.operation->invoke(setEnabled.instance, std::span<const Value>(&no, 1));
+    EXPECT_FALSE(recorder.Enabled());
+}
+
+TEST(ReflectionTest, StoredCallReturnsTheResultAndLogsAMissingTarget) {
+    Engine engine;
+    engine::SceneObject& object = engine.CreateObject("Target");
+    object.AddComponent<TestRecorder>();
+    engine::StoredCall call{object.SelfRef(), "Twice", {Value(4)}};
+    EXPECT_EQ(std::get<int>(call.Invoke()), 8);
+
+    engine::LogCapture log;
+    engine::StoredCall missing{object.SelfRef(), "Twice", {}};
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(missing.Invoke()));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+}
+
+TEST(ReflectionTest, StateDumpReadsFieldsAndProperties) {
+    Engine engine;
+    engine::SceneObject& object = engine.CreateObject("Counter");
+    auto& recorder = object.AddComponent<TestRecorder>();
+    recorder.AddCount(3);
+    nlohmann::json dump = engine::DumpObject(object);
+    EXPECT_EQ(dump["path"], "Counter");
+    EXPECT_EQ(dump["components"][0]["type"], "TestRecorder");
+    EXPECT_EQ(dump["components"][0]["fields"]["count"], 3);
+    EXPECT_EQ(dump["components"][0]["properties"]["Count"], 3);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// Scene files: loading, held-back activation, the change notification, and
+// the errors of broken files.
+#include <gtest/gtest.h>
+
+#include "engine/ObjectTemplate.h"
+#include "engine/SceneLoader.h"
+#include "tests/engine/core/CoreTestSupport.h"
+
+using coretest::Calls;
+using engine::Engine;
+
+namespace {
+
+const char* kProject = R"({"scenes": ["First", "Second", "Broken"], "layers": ["Default", "Ground"]})";
+
+const char* kFirst = R"({
+  "objects": [
+    {"name": "Door", "position": [1, 2, 3], "components": [
+      {"type": "TestRecorder", "label": "door", "count": 2, "other": "Door/Handle", "peer": "Lamp",
+       "numbers": [1, 2, 3],
+       "onPoked": [{"target": "Lamp", "component": "TestRecorder", "operation": "AddCount", "argument": 5},
+                   {"target": "Door/Handle", "component": "SceneObject", "operation": "SetActive", "argument": false}]}
+    ], "children": [{"name": "Handle", "layer": "Ground"}]},
+    {"name": "Lamp", "components": [{"type": "TestRecorder", "label": "lamp",
+       "onCounted": [{"target": "Door", "component": "TestRecorder", "operation": "AddCount", "passArgument": true}]}]}
+  ]
+})";
+
+const char* kSecond = R"({"objects": [{"name": "Cellar", "components": [{"type": "TestRecorder", "label": "cellar"}]}]})";
+
+class SceneLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Calls().clear();
+        folder.Write("project.json", kProject);
+        folder.Write("scenes/First.json", kFirst);
+        folder.Write("scenes/Second.json", kSecond);
+        ASSERT_TRUE(engine.LoadProject());
+    }
+    coretest::TempDataFolder folder;
+    Engine engine{folder.Config()};
+};
+
+TEST_F(SceneLoadTest, FieldsReferencesAndDesignerEventsComeFromTheFile) {
+    ASSERT_TRUE(engine.LoadScene("First"));
+    auto* door = engine.FindObject("Door")->FindComponent<TestRecorder>();
+    auto* lamp = engine.FindObject("Lamp")->FindComponent<TestRecorder>();
+    ASSERT_TRUE(door && lamp);
+    EXPECT_EQ(door->count, 2);
+    EXPECT_EQ(door->numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(door->other.Get(), engine.FindObject("Handle"));
+    EXPECT_EQ(door->peer.Get(), lamp);
+    EXPECT_EQ(engine.FindObject("Handle")->Layer(), 1);
+    EXPECT_EQ(engine.FindObject("Door")->GetTransform().Position(), (engine::Vector3{1, 2, 3}));
+
+    // Poke: the lamp counts 5 and passes its count on to the door; the handle hides.
+    door->Poke();
+    EXPECT_EQ(lamp->count, 5);
+    EXPECT_EQ(door->count, 7);
+    EXPECT_FALSE(engine.FindObject("Door")->FindChild("Handle")->ActiveSelf());
+}
+
+TEST_F(SceneLoadTest, HeldBackLoadWaitsAtNinetyPercentAndNotifiesAfterCreation) {
+    ASSERT_TRUE(engine.LoadScene("First"));
+    engine.RunFrame(1.0f / 60);
+    Calls().clear();
+    std::vector<std::string> seenAtChange;
+    engine.activeSceneChanged.Add([&](const std::string& previous, engine::Scene& scene) {
+        seenAtChange = Calls();
+        seenAtChange.push_back("changed " + previous + " -> " + scene.Name());
+    });
+
+    auto load = engine.LoadSceneAsync("Second");
+    load->allowActivation = false;
+    engine.RunFrame(1.0f / 60);
+    EXPECT_FLOAT_EQ(load->Progress(), 0.9f);
+    for (int i = 0; i < 5; ++i) engine.RunFrame(1.0f / 60);
+    EXPECT_FLOAT_EQ(load->Progress(), 0.9f);
+    EXPECT_FALSE(load->IsDone());
+    EXPECT_EQ(engine.ActiveScene().Name(), "First");
+    EXPECT_TRUE(seenAtChange.empty());
+
+    load->allowActivation = true;
+    Calls().clear();
+    engine.RunFrame(1.0f / 60);
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_EQ(engine.ActiveScene().Name(), "Second");
+    EXPECT_EQ(seenAtChange, (std::vector<std::string>{"door.Frame", "lamp.Frame", "door.AfterFrame", "lamp.AfterFrame",
+                                                      "door.Disabled", "lamp.Disabled", "door.Destroyed",
+                                                      "lamp.Destroyed", "cellar.Created", "cellar.Enabled",
+                                                      "changed First -> Second"}));
+    engine.RunFrame(1.0f / 60);
+    EXPECT_EQ(Calls().back(), "cellar.AfterFrame");
+    EXPECT_EQ(engine.FindObject("Door"), nullptr);
+}
+
+TEST_F(SceneLoadTest, KeptObjectsSurviveALoad) {
+    ASSERT_TRUE(engine.LoadScene("First"));
+    engine.FindObject("Lamp")->KeepAcrossLoads();
+    ASSERT_TRUE(engine.LoadScene("Second"));
+    ASSERT_NE(engine.FindObject("Lamp"), nullptr);
+    EXPECT_TRUE(engine.FindObject("Lamp")->GetScene()->IsKept());
+    EXPECT_EQ(engine.FindObject("Door"), nullptr);
+}
+
+struct BrokenCase {
+    const char* what;
+    const char* file;
+    const char* expected;  // part of the error
+};
+
+class BrokenSceneTest : public SceneLoadTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenSceneTest, StopsTheLoadWithOneErrorAndKeepsTheLoadedScene) {
+    ASSERT_TRUE(engine.LoadScene("First"));
+    folder.Write("scenes/Broken.json", GetParam().file);
+    engine::LogCapture log;
+    auto load = engine.LoadSceneAsync("Broken");
+    engine.RunFrame(1.0f / 60);
+    engine.RunFrame(1.0f / 60);
+    EXPECT_TRUE(load->Failed());
+    EXPECT_NE(load->ErrorMessage().find(GetParam().expected), std::string::npos) << load->ErrorMessage();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_EQ(engine.ActiveScene().Name(), "First");
+    EXPECT_NE(engine.FindObject("Door"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenSceneTest,
+    ::testing::Values(
+        BrokenCase{"bad json", R"({"objects": [ {"name": "A",, } ]})", "scenes/Broken.json: not valid JSON at line 1"},
+        BrokenCase{"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                   "scenes/Broken.json: object 'A', component 'Nope': unknown component type"},
+        BrokenCase{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "colour": 1}]}]})",
+                   "object 'A', component 'TestRecorder', field 'colour': unknown field"},
+        BrokenCase{"wrong value type",
+                   R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "TestRecorder", "count": "many"}]}]}]})",
+                   "object 'A/B', component 'TestRecorder', field 'count': expected a whole number"},
+        BrokenCase{"reference to nothing", R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "other": "Ghost"}]}]})",
+                   "field 'other': reference to nothing: no object 'Ghost'"},
+        BrokenCase{"unknown operation",
+                   R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "onPoked": [{"target": "A", "component": "TestRecorder", "operation": "Explode"}]}]}]})",
+                   "field 'onPoked': [0]: unknown operation 'Explode' of TestRecorder"},
+        BrokenCase{"wrong number of arguments",
+                   R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "onPoked": [{"target": "A", "component": "TestRecorder", "operation": "AddCount"}]}]}]})",
+                   "wrong number of arguments"},
+        BrokenCase{"argument of the wrong type",
+                   R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "onPoked": [{"target": "A", "component": "SceneObject", "operation": "SetActive", "argument": "yes"}]}]}]})",
+                   "argument: expected true or false"},
+        BrokenCase{"unknown template", R"({"objects": [{"name": "A", "template": "Missing"}]})",
+                   "templates/Missing.json: file not found"}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (c == ' ') c = '_';
+        return name;
+    });
+
+TEST_F(SceneLoadTest, SceneNamesOutsideTheSceneListAreRefused) {
+    folder.Write("secret.json", R"({"objects": []})");
+    for (const char* name : {"../secret", "scenes/../../secret", "/etc/passwd", "Unlisted", ""}) {
+        engine::LogCapture log;
+        auto result = engine.LoadScene(name);
+        EXPECT_FALSE(result) << name;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << name;
+    }
+    EXPECT_EQ(engine.ActiveScene().Name(), "Untitled");
+}
+
+TEST_F(SceneLoadTest, TemplatesAreInstantiatedWithTheirOwnReferences) {
+    folder.Write("templates/Crate.json", R"({"name": "Crate", "components": [{"type": "TestRecorder", "label": "crate", "other": "Crate/Lid"}],
+                                            "children": [{"name": "Lid"}]})");
+    auto crate = engine.Service<engine::TemplateLibrary>().Load("Crate");
+    ASSERT_TRUE(crate) << crate.Message();
+    engine::SceneObject* made = (*crate)->Instantiate({4, 5, 0});
+    ASSERT_NE(made, nullptr);
+    auto* recorder = made->FindComponent<TestRecorder>();
+    EXPECT_EQ(recorder->other.Get(), made->FindChild("Lid"));
+    EXPECT_EQ(made->GetTransform().Position(), (engine::Vector3{4, 5, 0}));
+    EXPECT_EQ(Calls().front(), "crate.Created");
+
+    folder.Write("templates/Loop.json", R"({"name": "Loop", "children": [{"name": "Again", "template": "Loop"}]})");
+    auto loop = engine.Service<engine::TemplateLibrary>().Load("Loop");
+    ASSERT_FALSE(loop);
+    EXPECT_NE(loop.Message().find("contains itself"), std::string::npos) << loop.Message();
+}
+
+}  // namespace

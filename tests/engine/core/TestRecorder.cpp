@@ -1,0 +1,17 @@
+#include "tests/engine/core/CoreTestSupport.h"
+
+TQ_REGISTER_COMPONENT(TestRecorder, engine::Component) {
+    type.Field("label", &TestRecorder::label);
+    type.Field("count", &TestRecorder::count);
+    type.Field("speed", &TestRecorder::speed);
+    type.Field("other", &TestRecorder::other);
+    type.Field("peer", &TestRecorder::peer);
+    type.Field("numbers", &TestRecorder::numbers);
+    type.Field("onPoked", &TestRecorder::onPoked);
+    type.Field("onCounted", &TestRecorder::onCounted);
+    type.Operation("Poke", &TestRecorder::Poke);
+    type.Operation("AddCount", &TestRecorder::AddCount);
+    type.Operation("Twice", &TestRecorder::Twice);
+    type.Operation("SetLabel", &TestRecorder::SetLabel);
+    type.Property("Count", &TestRecorder::Count);
+}
