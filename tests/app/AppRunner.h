@@ -1,0 +1,29 @@
+#pragma once
+// Runs the built tapquest executable and collects its output and status.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace apptest {
+
+struct RunResult {
+    int status = -1;
+    std::string output;  // standard output and standard error
+};
+
+inline RunResult RunApp(const std::string& arguments, const std::string& standardInput = {}) {
+    std::string command = std::string("'") + TAPQUEST_APP_PATH + "' " + arguments + " 2>&1";
+    if (!standardInput.empty()) command = "printf '%s' '" + standardInput + "' | " + command;
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) result.output.append(buffer.data(), n);
+    int raw = pclose(pipe);
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return result;
+}
+
+}  // namespace apptest

@@ -1,0 +1,59 @@
+// The command line and the headless runner, through the real executable.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/app/AppRunner.h"
+#include "tests/engine/core/CoreTestSupport.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(CommandLineTest, BadArgumentsPrintTheUsageAndExitWithTwo) {
+    for (const char* arguments : {"--frames", "--frames minus", "--bogus", "play --input x.json", "save", "save erase",
+                                  "save inspect a b"}) {
+        apptest::RunResult run = apptest::RunApp(arguments);
+        EXPECT_EQ(run.status, 2) << arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find("usage:"), std::string::npos) << arguments;
+    }
+    EXPECT_EQ(apptest::RunApp("--help").status, 0);
+}
+
+TEST(HeadlessRunnerTest, TheSameRunTwiceGivesTheSameOutput) {
+    coretest::TempDataFolder folder;
+    folder.Write("project.json", R"({"scenes": ["Tiny"]})");
+    folder.Write("scenes/Tiny.json", R"({"objects": [
+        {"name": "Root", "position": [1, 2, 0], "children": [{"name": "Leaf", "rotation": 30, "scale": 2}]}]})");
+    std::string base = "play --headless --frames 30 --data '" + (folder.root / "data").string() + "' --save-dir '" +
+                       (folder.root / "save").string() + "' --dump-state ";
+    apptest::RunResult first = apptest::RunApp(base + "'" + (folder.root / "one.json").string() + "'");
+    apptest::RunResult second = apptest::RunApp(base + "'" + (folder.root / "two.json").string() + "'");
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(first.output, second.output);
+    std::string dump = ReadAll(folder.root / "one.json");
+    EXPECT_EQ(dump, ReadAll(folder.root / "two.json"));
+    nlohmann::json state = nlohmann::json::parse(dump);
+    EXPECT_EQ(state["frame"], 30);
+    EXPECT_EQ(state["activeScene"], "Tiny");
+    EXPECT_EQ(state["scenes"][0]["objects"][1]["path"], "Root/Leaf");
+    EXPECT_EQ(state["scenes"][0]["objects"][1]["scale"], nlohmann::json::array({2.0, 2.0, 2.0}));
+}
+
+TEST(HeadlessRunnerTest, AMissingSceneIsAClearErrorNotACrash) {
+    coretest::TempDataFolder folder;
+    folder.Write("project.json", R"({"scenes": ["Tiny"]})");
+    apptest::RunResult run = apptest::RunApp("play --headless --frames 1 --scene Nowhere --data '" +
+                                             (folder.root / "data").string() + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("Scene 'Nowhere': not in the project's scene list"), std::string::npos) << run.output;
+}
+
+}  // namespace
