@@ -108,6 +108,8 @@ struct BrokenCase {
     const char* file;
     const char* expected;  // part of the error
 };
+// Keeps test names stable between discovery and run (the default prints bytes).
+void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.what; }
 
 class BrokenSceneTest : public SceneLoadTest, public ::testing::WithParamInterface<BrokenCase> {};
 
