@@ -98,6 +98,13 @@ void Engine::RegisterComponent(Component& component) {
     componentList.push_back(&component);
 }
 
+void Engine::UnregisterComponent(Component& component) {
+    if (component.listIndex < componentList.size() && componentList[component.listIndex] == &component) {
+        componentList[component.listIndex] = nullptr;
+        componentListHasHoles = true;
+    }
+}
+
 void Engine::QueueFirstFrame(Component& component) {
     component.queuedForFirstFrame = true;
     firstFrameQueue.push_back(component.SelfRef());

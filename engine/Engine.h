@@ -103,6 +103,7 @@ private:
     friend class Scene;
 
     void RegisterComponent(Component& component);
+    void UnregisterComponent(Component& component);
     void QueueFirstFrame(Component& component);
     void RunFirstFrameSteps();
     void RunFixedSteps(float deltaTime);

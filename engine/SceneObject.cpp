@@ -13,8 +13,11 @@ SceneObject::SceneObject(Engine& engine, std::string name)
     : engine(&engine), life(std::make_shared<LifeToken>()), name(std::move(name)), transform(*this) {}
 
 SceneObject::~SceneObject() {
-    // Children and components go with their object; handles read none from now.
+    // Children and components go with their object; handles read none from
+    // now, and the frame loop must not call components that are gone (an
+    // object of a scene that failed to load is released without destruction steps).
     life.reset();
+    for (const auto& component : components) engine->UnregisterComponent(*component);
 }
 
 void SceneObject::SetLayer(int value) { layer = std::clamp(value, 0, 31); }
