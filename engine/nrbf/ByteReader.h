@@ -1,0 +1,67 @@
+#pragma once
+// Bounds-checked little-endian reads over a byte span. A failed read keeps
+// the first error ("at offset N: ...") and reports false; the caller stops.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace engine::nrbf {
+
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes(bytes) {}
+
+    std::size_t Offset() const { return offset; }
+    std::size_t Remaining() const { return bytes.size() - offset; }
+
+    // `what` names the field for the error message, e.g. "an object id".
+    bool ReadU8(std::uint8_t& out, std::string_view what) {
+        if (Remaining() < 1) return Truncated(1, what, offset);
+        out = bytes[offset++];
+        return true;
+    }
+
+    bool ReadI32(std::int32_t& out, std::string_view what) {
+        if (Remaining() < 4) return Truncated(4, what, offset);
+        out = static_cast<std::int32_t>(LittleEndian(4));
+        return true;
+    }
+
+    bool ReadI64(std::int64_t& out, std::string_view what) {
+        if (Remaining() < 8) return Truncated(8, what, offset);
+        out = static_cast<std::int64_t>(LittleEndian(8));
+        return true;
+    }
+
+    // A length-prefixed string: a 7-bit-encoded byte count, then the bytes.
+    // The view points into the input and is valid while the input is.
+    bool ReadString(std::string_view& out, std::string_view what);
+    bool ReadString(std::string& out, std::string_view what) {
+        std::string_view view;
+        if (!ReadString(view, what)) return false;
+        out.assign(view);
+        return true;
+    }
+
+    // Records an error at `at` (the first one wins) and returns false.
+    bool Fail(std::size_t at, std::string_view message);
+    const std::string& Error() const { return error; }
+
+private:
+    std::uint64_t LittleEndian(int count) {
+        std::uint64_t value = 0;
+        for (int i = 0; i < count; ++i) value |= static_cast<std::uint64_t>(bytes[offset + i]) << (8 * i);
+        offset += static_cast<std::size_t>(count);
+        return value;
+    }
+
+    bool Truncated(std::size_t count, std::string_view what, std::size_t at);
+
+    std::span<const std::uint8_t> bytes;
+    std::size_t offset = 0;
+    std::string error;
+};
+
+}  // namespace engine::nrbf

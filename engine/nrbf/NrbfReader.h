@@ -1,0 +1,55 @@
+#pragma once
+// Reads a serialisation stream written by .NET's BinaryFormatter, or any
+// equivalent stream the format allows for a graph of classes, strings and
+// List<string> objects:
+//   - references forward and back, shared strings and shared arrays;
+//   - class records with or without member types, system or in a library,
+//     and ClassWithId reusing earlier metadata;
+//   - string arrays as ArraySingleString or single-dimension BinaryArray;
+//   - ObjectNull, ObjectNullMultiple256 and ObjectNullMultiple.
+// Reading stops at the MessageEnd record; bytes after it are ignored.
+// The input is untrusted: every length is checked against the bytes left,
+// nesting, object and element counts are bounded, only the caller's classes
+// are accepted, and duplicate ids or unresolved references are errors.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Result.h"
+#include "engine/nrbf/Value.h"
+
+namespace engine::nrbf {
+
+// Shared arrays and strings are copied into the result wherever they are
+// used, so the result has limits of its own besides those of the stream.
+struct ReaderLimits {
+    int maxDepth = 32;                       // object records nested inside member values
+    std::size_t maxObjects = 100000;         // objects and libraries in one stream
+    std::size_t maxArrayElements = 1000000;  // in the stream's arrays, and in the result's lists
+    std::size_t maxTextBytes = 16 << 20;     // of the result's strings, counted at every use
+};
+
+struct ReadOptions {
+    // Full names of the classes the stream may use; any other class, even
+    // only as a member's declared type, is an error. Allowed names for which
+    // IsStringListClass holds are read as StringList, the others as ClassValue.
+    std::vector<std::string> allowedClasses;
+    ReaderLimits limits;
+};
+
+class NrbfReader {
+public:
+    explicit NrbfReader(ReadOptions options);
+
+    // Reads the stream's root object. An error message reads
+    // "at offset N: <what is wrong>"; it does not name the file, the caller
+    // adds that.
+    Result<Root> Read(std::span<const std::uint8_t> stream) const;
+
+private:
+    ReadOptions options;
+};
+
+}  // namespace engine::nrbf
