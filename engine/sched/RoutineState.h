@@ -1,0 +1,37 @@
+#pragma once
+// The run-time record of one started routine. Its runner owns it; handles
+// and waits see it through weak pointers. Not for use outside engine/sched.
+#include <coroutine>
+#include <exception>
+
+#include "engine/GameClock.h"
+#include "engine/Ref.h"
+#include "engine/sched/PendingWait.h"
+
+namespace engine {
+
+class Component;
+class RoutineRunner;
+
+struct RoutineState {
+    RoutineRunner* runner = nullptr;
+    const GameClock* clock = nullptr;
+    Ref<Component> owner;
+    // The outermost frame owns the frames of the routines it calls.
+    std::coroutine_handle<> root;
+    // The innermost frame: the one suspended on `wait`.
+    std::coroutine_handle<> leaf;
+    PendingWait wait;
+    std::exception_ptr error;
+    bool running = false;
+    bool finished = false;
+    bool stopRequested = false;
+    bool ended = false;
+
+    void BeginWait() {
+        wait.frame = clock->FrameCount();
+        wait.resumeAt = clock->Time() + wait.seconds;
+    }
+};
+
+}  // namespace engine

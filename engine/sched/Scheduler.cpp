@@ -1,0 +1,25 @@
+#include "engine/sched/Scheduler.h"
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+Scheduler::Scheduler(Engine& engine)
+    : EngineService(engine),
+      timers(engine.Clock()),
+      routines(engine.Clock()),
+      tasks(engine.Clock()),
+      tweens(engine.Clock()) {}
+
+Scheduler::~Scheduler() = default;
+
+Scheduler& Scheduler::Of(Engine& engine) { return engine.Service<Scheduler>(); }
+
+void Scheduler::Tick(float) {
+    timers.Tick();
+    routines.Tick();
+    tasks.Tick();
+    tweens.Tick();
+}
+
+}  // namespace engine
