@@ -17,21 +17,36 @@ constexpr std::size_t kChunk = 64 * 1024;
 
 void SetWriteFaultHook(WriteFaultHook hook) { writeFaultHook = hook; }
 
-Result<std::string> ReadTextFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return MakeError(path.string() + ": cannot be opened");
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return MakeError(path.string() + ": cannot be read");
-    return content.str();
+namespace {
+// One open and as few reads as the size allows; a folder or a device is refused
+// (a stream would throw reading a folder).
+template <class Buffer>
+Result<Buffer> ReadWhole(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return MakeError(path.string() + ": not a file");
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return MakeError(path.string() + ": cannot be opened: " + std::strerror(errno));
+    Buffer buffer;
+    char chunk[64 * 1024];
+    while (true) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return MakeError(path.string() + ": cannot be read: " + std::strerror(errno));
+        }
+        if (n == 0) break;
+        buffer.insert(buffer.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    return buffer;
 }
+}  // namespace
+
+Result<std::string> ReadTextFile(const std::filesystem::path& path) { return ReadWhole<std::string>(path); }
 
 Result<std::vector<std::uint8_t>> ReadBinaryFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return MakeError(path.string() + ": cannot be opened");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return MakeError(path.string() + ": cannot be read");
-    return bytes;
+    return ReadWhole<std::vector<std::uint8_t>>(path);
 }
 
 Result<void> WriteFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size) {

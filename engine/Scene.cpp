@@ -48,7 +48,11 @@ SceneObject* Scene::Find(const std::string& path) const {
 
 void Scene::SetLive(bool value) {
     live = value;
-    for (std::size_t i = 0; i < roots.size(); ++i) roots[i]->RefreshActive();
+    // A root may leave the scene while it starts (kept across loads): walk a copy.
+    std::vector<Ref<SceneObject>> snapshot;
+    for (const auto& root : roots) snapshot.push_back(root->SelfRef());
+    for (const Ref<SceneObject>& root : snapshot)
+        if (SceneObject* object = root.Get(); object && object->scene == this) object->RefreshActive();
 }
 
 }  // namespace engine
