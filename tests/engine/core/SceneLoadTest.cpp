@@ -188,3 +188,29 @@ TEST_F(SceneLoadTest, TemplatesAreInstantiatedWithTheirOwnReferences) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keeps its object across scene loads as soon as it is created, as the
+// game's persistent controllers do.
+class KeepsItselfOnCreation : public engine::Component {
+protected:
+    void OnCreated() override { Object().KeepAcrossLoads(); }
+};
+
+}  // namespace
+
+TQ_REGISTER_COMPONENT(KeepsItselfOnCreation, engine::Component) {}
+
+namespace {
+
+TEST_F(SceneLoadTest, ARootThatLeavesTheSceneWhileStartingDoesNotSkipTheNextRoot) {
+    folder.Write("scenes/Broken.json", R"({"objects": [
+        {"name": "Controller", "components": [{"type": "KeepsItselfOnCreation"}]},
+        {"name": "Button", "components": [{"type": "TestRecorder", "label": "button"}]}]})");
+    ASSERT_TRUE(engine.LoadScene("Broken"));
+    EXPECT_TRUE(engine.FindObject("Controller")->GetScene()->IsKept());
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"button.Created", "button.Enabled"}));
+}
+
+}  // namespace
