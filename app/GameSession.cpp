@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/Paths.h"
+#include "utils/DeviceTimeProvider.h"
 
 using namespace engine;
 
@@ -29,6 +30,18 @@ Result<std::unique_ptr<Engine>> StartGame(const PlayOptions& options, const std:
     config.persistentFolder = Paths::PersistentFolder(options.saveFolder);
     auto engine = std::make_unique<Engine>(config);
     TQ_TRY(engine->LoadProject());
+
+    // Headless runs (and any run given --clock) see a device clock that starts
+    // at a fixed UTC time and advances with game time, so they repeat exactly.
+    if (options.headless || !options.clock.empty()) {
+        auto start = ParseUtcTime(options.clock.empty() ? std::string(kDefaultClock) : options.clock);
+        if (!start) return start.TakeError();
+        VeskUtils::DeviceTimeProvider::clock = [startSeconds = *start]() {
+            double gameTime = Engine::HasCurrent() ? Engine::Current().Clock().Time() : 0.0;
+            return VeskUtils::UtcDateTime(std::chrono::seconds(startSeconds)) +
+                   std::chrono::duration_cast<VeskUtils::TickDuration>(std::chrono::duration<double>(gameTime));
+        };
+    }
     for (const std::string& name : engine->GetProject().keptTemplates) {
         auto found = engine->Service<TemplateLibrary>().Load(name);
         if (!found) return MakeError("project.json: 'keptTemplates': " + found.Message());

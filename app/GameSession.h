@@ -16,3 +16,5 @@ engine::Result<long long> ParseUtcTime(const std::string& text);
 
 // Fixed frame time of headless runs and of the off-screen renderer.
 inline constexpr float kFixedFrameTime = 1.0f / 60.0f;
+// The device clock's start in headless runs without --clock.
+inline constexpr const char* kDefaultClock = "2026-01-01T00:00:00Z";

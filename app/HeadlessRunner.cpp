@@ -7,6 +7,8 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/StateDump.h"
+#include "engine/input/InputScript.h"
+#include "engine/localization/Localization.h"
 
 using namespace engine;
 
@@ -21,14 +23,27 @@ int RunHeadless(const PlayOptions& options, const std::filesystem::path& executa
         ~SinkGuard() { Log::RemoveSink(id); }
     } guard{sink};
 
+    InputScript script;
+    if (!options.inputFile.empty()) {
+        auto loaded = InputScript::Load(options.inputFile);
+        if (!loaded) {
+            std::fprintf(stderr, "tapquest: %s\n", loaded.Message().c_str());
+            return 1;
+        }
+        script = std::move(*loaded);
+    }
     auto started = StartGame(options, executable);
     if (!started) {
         std::fprintf(stderr, "tapquest: %s\n", started.Message().c_str());
         return 1;
     }
     Engine& engine = **started;
+    if (!options.language.empty()) engine.Service<Localization>().SetLanguage(options.language);
     const long long frames = options.frames >= 0 ? options.frames : 600;
-    for (frame = 1; frame <= frames; ++frame) engine.RunFrame(kFixedFrameTime);
+    for (frame = 1; frame <= frames; ++frame) {
+        script.Feed(engine, frame);
+        engine.RunFrame(kFixedFrameTime);
+    }
     frame = frames;
 
     if (!options.dumpStateFile.empty()) {

@@ -4,6 +4,9 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/SaveCommand.h"
+#include "app/WindowPlay.h"
+#include "engine/Paths.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -17,7 +20,8 @@ int main(int argc, char** argv) {
         std::printf("%s", Usage());
         return 0;
     }
+    if (line.command == "save")
+        return RunSaveCommand(line.saveArguments, engine::Paths::PersistentFolder(line.play.saveFolder));
     if (line.command == "play" && line.play.headless) return RunHeadless(line.play, argv[0]);
-    std::fprintf(stderr, "tapquest: this build has no window yet; use --headless\n");
-    return 1;
+    return RunWindowed(line.play, argv[0]);
 }

@@ -48,6 +48,9 @@ Result<Project> Project::Load(const std::filesystem::path& path) {
     auto kept = ReadNames(root, "keptTemplates", file);
     if (!kept) return kept.TakeError();
     project.keptTemplates = *kept;
+    auto sortingLayers = ReadNames(root, "sortingLayers", file);
+    if (!sortingLayers) return sortingLayers.TakeError();
+    project.sortingLayers = *sortingLayers;
 
     if (root.contains("firstScene")) {
         if (!root["firstScene"].is_string()) return MakeError(file + ": 'firstScene': expected a string");

@@ -18,6 +18,8 @@ struct Project {
     std::vector<std::string> tags;
     Vector2 gravity{0, -9.81f};
     std::vector<std::string> keptTemplates;
+    // Sprite sorting layers in drawing order (back first); empty: the renderer's defaults.
+    std::vector<std::string> sortingLayers;
 
     static Result<Project> Load(const std::filesystem::path& file);
     bool HasScene(const std::string& name) const;

@@ -1,0 +1,49 @@
+#pragma once
+// The sound service: the sounds being played, advanced in game time each
+// frame. A sound that is not looping ends when its clip's length has passed;
+// volumes (source × one-shot scale × mixer groups) are handed to the backend
+// whenever they change. The backend is a record by default; the window
+// installs the sound device.
+#include <memory>
+#include <vector>
+
+#include "engine/EngineService.h"
+#include "engine/Vector3.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioVoice.h"
+#include "engine/audio/HeadlessAudioBackend.h"
+
+namespace engine {
+
+class Audio : public EngineService {
+public:
+    explicit Audio(Engine& engine);
+    ~Audio() override;
+
+    // Starts a sound and returns its id, or 0 when there is no clip.
+    int Play(AudioVoice voice);
+    void Stop(int voice);
+    void StopAllOf(const AudioSource& source);
+    bool IsPlaying(int voice) const;
+    const std::vector<AudioVoice>& Voices() const { return voices; }
+
+    // Plays `clip` once at a world point.
+    int PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 point, float volume = 1);
+
+    void Tick(float deltaTime) override;
+
+    AudioBackend& Backend() { return *backend; }
+    // Stops every sound in the old backend and returns it.
+    std::unique_ptr<AudioBackend> SetBackend(std::unique_ptr<AudioBackend> next);
+    HeadlessAudioBackend* Headless() { return dynamic_cast<HeadlessAudioBackend*>(backend.get()); }
+
+private:
+    float VolumeOf(const AudioVoice& voice) const;
+    void End(std::size_t index);
+
+    std::vector<AudioVoice> voices;
+    int nextId = 1;
+    std::unique_ptr<AudioBackend> backend;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// The screen the cameras show the world on: its size in pixels (origin at
+// the bottom-left), and the cameras that are live, of which one is the main
+// camera. The window sets the size when it opens and when it is resized;
+// headless runs keep the default.
+#include <vector>
+
+#include "engine/EngineService.h"
+#include "engine/Vector2.h"
+
+namespace engine {
+
+class Camera;
+
+class Screen : public EngineService {
+public:
+    explicit Screen(Engine& engine) : EngineService(engine) {}
+
+    Vector2 Size() const { return size; }
+    // Sizes below one pixel are taken as one.
+    void SetSize(Vector2 pixels);
+    float Aspect() const { return size.x / size.y; }
+
+    // The first live camera whose object is tagged "MainCamera", else the
+    // first live camera (in the order they were enabled), else none.
+    Camera* MainCamera() const;
+
+private:
+    friend class Camera;
+
+    Vector2 size{1280, 720};
+    std::vector<Camera*> cameras;
+};
+
+}  // namespace engine

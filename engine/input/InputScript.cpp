@@ -1,0 +1,103 @@
+#include "engine/input/InputScript.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/JsonFile.h"
+#include "engine/Log.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/input/PointerInput.h"
+
+namespace engine {
+
+namespace {
+
+Result<Vector2> ReadPoint(const nlohmann::json& value, const std::string& where, const char* key) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+        return MakeError(where + ": \"" + key + "\" must be [x, y], got " + value.dump());
+    return Vector2{value[0].get<float>(), value[1].get<float>()};
+}
+
+}  // namespace
+
+Result<InputScript> InputScript::Load(const std::filesystem::path& path) {
+    const std::string label = path.string();
+    auto root = ReadJsonFile(path, label);
+    if (!root) return root.TakeError();
+    return Parse(*root, label);
+}
+
+Result<InputScript> InputScript::Parse(const nlohmann::json& root, const std::string& label) {
+    InputScript script;
+    script.label = label;
+    if (!root.is_object()) return MakeError(label + ": expected an object with \"events\"");
+    for (auto it = root.begin(); it != root.end(); ++it)
+        if (it.key() != "events") return MakeError(label + ": unknown key \"" + it.key() + "\"");
+    if (!root.contains("events") || !root["events"].is_array())
+        return MakeError(label + ": \"events\" must be a list of events");
+
+    const nlohmann::json& list = root["events"];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string where = label + ": event " + std::to_string(i);
+        const nlohmann::json& entry = list[i];
+        if (!entry.is_object()) return MakeError(where + ": expected an object, got " + entry.dump());
+        for (auto it = entry.begin(); it != entry.end(); ++it)
+            if (it.key() != "frame" && it.key() != "type" && it.key() != "screen" && it.key() != "world")
+                return MakeError(where + ": unknown key \"" + it.key() + "\"");
+
+        Event event;
+        if (!entry.contains("frame") || !entry["frame"].is_number_integer() || entry["frame"].get<long long>() < 1)
+            return MakeError(where + ": \"frame\" must be a whole number, 1 or more");
+        event.frame = entry["frame"].get<long long>();
+        if (!script.events.empty() && event.frame < script.events.back().frame)
+            return MakeError(where + ": frame " + std::to_string(event.frame) + " comes before the previous event's frame " +
+                             std::to_string(script.events.back().frame));
+
+        const std::string type = entry.contains("type") && entry["type"].is_string() ? entry["type"].get<std::string>() : "";
+        if (type == "press") event.type = EventType::Press;
+        else if (type == "move") event.type = EventType::Move;
+        else if (type == "release") event.type = EventType::Release;
+        else if (type == "tap") event.type = EventType::Tap;
+        else return MakeError(where + ": \"type\" must be \"press\", \"move\", \"release\" or \"tap\"");
+
+        const bool hasScreen = entry.contains("screen");
+        const bool hasWorld = entry.contains("world");
+        if (hasScreen == hasWorld) return MakeError(where + ": give exactly one of \"screen\" and \"world\"");
+        auto point = ReadPoint(entry[hasScreen ? "screen" : "world"], where, hasScreen ? "screen" : "world");
+        if (!point) return point.TakeError();
+        event.point = *point;
+        event.world = hasWorld;
+        script.events.push_back(event);
+    }
+    return script;
+}
+
+void InputScript::Feed(Engine& engine, long long frame) const {
+    auto first = std::lower_bound(events.begin(), events.end(), frame,
+                                  [](const Event& event, long long f) { return event.frame < f; });
+    PointerInput& pointer = engine.Service<PointerInput>();
+    for (auto it = first; it != events.end() && it->frame == frame; ++it) {
+        Vector2 screen = it->point;
+        if (it->world) {
+            Screen* display = engine.FindService<Screen>();
+            Camera* camera = display ? display->MainCamera() : nullptr;
+            if (!camera) {
+                Log::Error(label + ": event " + std::to_string(it - events.begin()) + " (frame " +
+                           std::to_string(frame) + "): no main camera to place a world point; skipped");
+                continue;
+            }
+            screen = camera->WorldToScreen({it->point.x, it->point.y, 0}).XY();
+        }
+        switch (it->type) {
+            case EventType::Press: pointer.Press(screen); break;
+            case EventType::Move: pointer.Move(screen); break;
+            case EventType::Release: pointer.Release(screen); break;
+            case EventType::Tap: pointer.Tap(screen); break;
+        }
+    }
+}
+
+void InputScript::FeedNextFrame(Engine& engine) const { Feed(engine, engine.Clock().FrameCount() + 1); }
+
+}  // namespace engine

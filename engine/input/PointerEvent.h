@@ -1,0 +1,23 @@
+#pragma once
+// What a pointer handler receives. Screen points are in pixels with the
+// origin at the bottom-left of the screen.
+#include "engine/Ref.h"
+#include "engine/Vector2.h"
+
+namespace engine {
+
+class SceneObject;
+
+struct PointerEvent {
+    Vector2 position;
+    // Since the pointer's previous event.
+    Vector2 delta;
+    // Where the pointer went down.
+    Vector2 pressPosition;
+    // The object whose UI element or collider was hit on the way to this
+    // receiver (the handler may sit on one of its parents). Release and drag
+    // events go to the receivers found at the press and carry its hit.
+    Ref<SceneObject> hitObject;
+};
+
+}  // namespace engine

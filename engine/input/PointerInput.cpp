@@ -1,0 +1,177 @@
+#include "engine/input/PointerInput.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/input/IScreenPointerTarget.h"
+#include "engine/input/PointerHandlers.h"
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+
+namespace {
+
+template <class Handler>
+Handler* As(const Ref<Component>& component) {
+    Component* live = component.Get();
+    return live && live->IsActiveAndEnabled() ? dynamic_cast<Handler*>(live) : nullptr;
+}
+
+template <class... Handlers>
+Component* FirstHandlerFrom(SceneObject& object) {
+    // The hit object first, then its parents: the nearest handler takes it.
+    for (SceneObject* at = &object; at; at = at->Parent())
+        for (const auto& component : at->Components())
+            if (component->IsActiveAndEnabled() && !component->IsDestroyPending() &&
+                (dynamic_cast<Handlers*>(component.get()) || ...))
+                return component.get();
+    return nullptr;
+}
+
+}  // namespace
+
+void PointerInput::Press(Vector2 screenPoint) { queue.push_back({RawKind::Press, screenPoint}); }
+
+void PointerInput::Move(Vector2 screenPoint) {
+    if (!queue.empty() && queue.back().kind == RawKind::Move)
+        queue.back().point = screenPoint;
+    else
+        queue.push_back({RawKind::Move, screenPoint});
+}
+
+void PointerInput::Release(Vector2 screenPoint) { queue.push_back({RawKind::Release, screenPoint}); }
+
+void PointerInput::Tap(Vector2 screenPoint) {
+    Press(screenPoint);
+    Release(screenPoint);
+}
+
+void PointerInput::ProcessInput() {
+    // Events queued by handlers wait for the next frame.
+    std::vector<RawEvent> events;
+    events.swap(queue);
+    for (const RawEvent& event : events) {
+        switch (event.kind) {
+            case RawKind::Press: DoPress(event.point); break;
+            case RawKind::Move: DoMove(event.point); break;
+            case RawKind::Release: DoRelease(event.point); break;
+        }
+    }
+}
+
+std::vector<PointerInput::Hit> PointerInput::HitsAt(Vector2 screenPoint) {
+    std::vector<Hit> hits;
+
+    struct Element {
+        int order;
+        std::size_t index;
+        Component* component;
+    };
+    std::vector<Element> elements;
+    std::vector<IScreenPointerTarget*> targets = engine.FindAllInScenes<IScreenPointerTarget>();
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        auto* component = dynamic_cast<Component*>(targets[i]);
+        if (!component || !component->IsActiveAndEnabled() || !targets[i]->ContainsScreenPoint(screenPoint)) continue;
+        elements.push_back({targets[i]->ScreenOrder(), i, component});
+    }
+    std::sort(elements.begin(), elements.end(), [](const Element& a, const Element& b) {
+        return a.order != b.order ? a.order > b.order : a.index > b.index;
+    });
+    for (const Element& element : elements)
+        hits.push_back({element.component->SelfRef(), element.component->Object().SelfRef()});
+
+    Screen* screen = engine.FindService<Screen>();
+    Camera* camera = screen ? screen->MainCamera() : nullptr;
+    if (!camera) return hits;
+    const Vector3 world = camera->ScreenToWorld({screenPoint.x, screenPoint.y, 0});
+    const float cameraZ = camera->GetTransform().Position().z;
+    for (Collider2D* collider : engine.Service<Physics2D>().OverlapPointAll(world.XY(), colliderLayers)) {
+        const float depth = collider->GetTransform().Position().z - cameraZ;
+        if (depth < camera->nearClipPlane || depth > camera->farClipPlane) continue;
+        hits.push_back({collider->SelfRef(), collider->Object().SelfRef()});
+    }
+    return hits;
+}
+
+template <class Handler>
+PointerInput::Receiver PointerInput::Find(const std::vector<Hit>& hits) {
+    for (const Hit& hit : hits)
+        if (SceneObject* object = hit.object.Get())
+            if (Component* found = FirstHandlerFrom<Handler>(*object)) return {found->SelfRef(), hit.object};
+    return {};
+}
+
+PointerInput::Receiver PointerInput::FindDragReceiver(const std::vector<Hit>& hits) {
+    for (const Hit& hit : hits)
+        if (SceneObject* object = hit.object.Get())
+            if (Component* found = FirstHandlerFrom<IDragStartHandler, IDragMoveHandler, IDragEndHandler>(*object))
+                return {found->SelfRef(), hit.object};
+    return {};
+}
+
+PointerEvent PointerInput::MakeEvent(const Receiver& receiver) const {
+    return {position, delta, pressPosition, receiver.hitObject};
+}
+
+void PointerInput::DoPress(Vector2 point) {
+    // A press while pressed (a release the platform lost) ends the old gesture first.
+    if (pressed) DoRelease(position);
+    pressed = true;
+    dragging = false;
+    delta = {};
+    position = point;
+    pressPosition = point;
+    const std::vector<Hit> hits = HitsAt(point);
+    const Receiver press = Find<IPointerPressHandler>(hits);
+    releaseReceiver = Find<IPointerReleaseHandler>(hits);
+    tapReceiver = Find<IPointerTapHandler>(hits);
+    dragReceiver = FindDragReceiver(hits);
+    if (auto* handler = As<IPointerPressHandler>(press.component)) handler->OnPointerPressed(MakeEvent(press));
+}
+
+void PointerInput::DoMove(Vector2 point) {
+    delta = point - position;
+    position = point;
+    if (!pressed) return;
+    if (!dragging && dragReceiver.component && Vector2::Distance(point, pressPosition) >= dragThreshold) {
+        dragging = true;
+        // Only the receiver that takes the drag loses its tap.
+        if (dragReceiver.component == tapReceiver.component) tapReceiver = {};
+        if (auto* handler = As<IDragStartHandler>(dragReceiver.component))
+            handler->OnDragStarted(MakeEvent(dragReceiver));
+    }
+    if (dragging)
+        if (auto* handler = As<IDragMoveHandler>(dragReceiver.component)) handler->OnDragMoved(MakeEvent(dragReceiver));
+}
+
+void PointerInput::DoRelease(Vector2 point) {
+    if (!pressed) {
+        delta = point - position;
+        position = point;
+        return;
+    }
+    if (point != position)
+        DoMove(point);
+    else
+        delta = {};
+    pressed = false;
+    const Receiver release = std::exchange(releaseReceiver, {});
+    const Receiver tap = std::exchange(tapReceiver, {});
+    const Receiver drag = std::exchange(dragReceiver, {});
+    const bool wasDragging = std::exchange(dragging, false);
+
+    if (auto* handler = As<IPointerReleaseHandler>(release.component)) handler->OnPointerReleased(MakeEvent(release));
+    if (tap.component) {
+        const Receiver now = Find<IPointerTapHandler>(HitsAt(point));
+        if (now.component == tap.component)
+            if (auto* handler = As<IPointerTapHandler>(now.component)) handler->OnPointerTapped(MakeEvent(now));
+    }
+    if (wasDragging)
+        if (auto* handler = As<IDragEndHandler>(drag.component)) handler->OnDragEnded(MakeEvent(drag));
+}
+
+}  // namespace engine

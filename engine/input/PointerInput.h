@@ -1,0 +1,83 @@
+#pragma once
+// The pointer service: one pointer (a finger or the mouse), its raw events
+// queued by the platform or the input script and dispatched in the frame's
+// input step to the receivers under the pointer (PointerHandlers.h has the
+// events and who gets them).
+//
+// Receivers are tried front to back: UI elements first (IScreenPointerTarget,
+// top-most first), then the 2D colliders that contain the point under the
+// main camera, nearest to the camera first (Physics2D's point query order);
+// colliders outside the camera's clip range are not hit.
+#include <vector>
+
+#include "engine/EngineService.h"
+#include "engine/Ref.h"
+#include "engine/Vector2.h"
+#include "engine/input/PointerEvent.h"
+#include "engine/physics/Physics2D.h"
+
+namespace engine {
+
+class Component;
+
+class PointerInput : public EngineService {
+public:
+    explicit PointerInput(Engine& engine) : EngineService(engine) {}
+
+    // Raw events in screen pixels (origin bottom-left), dispatched in order
+    // at the next input step. Moves in a row are taken as one.
+    void Press(Vector2 screenPoint);
+    void Move(Vector2 screenPoint);
+    void Release(Vector2 screenPoint);
+    // Press and release at one point.
+    void Tap(Vector2 screenPoint);
+
+    // The pointer as of the last dispatched event.
+    Vector2 Position() const { return position; }
+    bool IsPressed() const { return pressed; }
+    bool IsDragging() const { return dragging; }
+
+    // Travel from the press, in pixels, after which a drag begins.
+    float dragThreshold = 10;
+    // Layers of the colliders that take the pointer.
+    unsigned colliderLayers = kAllLayers;
+
+    void ProcessInput() override;
+
+private:
+    enum class RawKind { Press, Move, Release };
+    struct RawEvent {
+        RawKind kind;
+        Vector2 point;
+    };
+    struct Hit {
+        Ref<Component> via;
+        Ref<SceneObject> object;
+    };
+    struct Receiver {
+        Ref<Component> component;
+        Ref<SceneObject> hitObject;
+    };
+
+    std::vector<Hit> HitsAt(Vector2 screenPoint);
+    template <class Handler>
+    static Receiver Find(const std::vector<Hit>& hits);
+    static Receiver FindDragReceiver(const std::vector<Hit>& hits);
+    PointerEvent MakeEvent(const Receiver& receiver) const;
+
+    void DoPress(Vector2 point);
+    void DoMove(Vector2 point);
+    void DoRelease(Vector2 point);
+
+    std::vector<RawEvent> queue;
+    Vector2 position;
+    Vector2 delta;
+    Vector2 pressPosition;
+    bool pressed = false;
+    bool dragging = false;
+    Receiver releaseReceiver;
+    Receiver tapReceiver;
+    Receiver dragReceiver;
+};
+
+}  // namespace engine

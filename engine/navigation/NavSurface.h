@@ -1,0 +1,127 @@
+#pragma once
+// A navigation mesh in the x–y plane, built at run time with Recast from the
+// build sources among its object's active descendants (itself included):
+// enabled colliders whose object has an active NavArea. Detour answers the
+// queries and the NavAgents walk on it.
+//
+// The mesh is cut into square tiles on a grid anchored at the world origin.
+// Build() gathers the sources again and rebuilds only the tiles whose
+// sources changed, so a body that comes to rest costs the tiles it touches,
+// not the level. The tiles to build are spread over worker threads, each a
+// Recast build of its own; Build() returns when all are in the mesh. A build
+// that changes tiles invalidates Detour's polygon references; agents notice
+// it through Generation() and re-plan. A surface never built builds on first use.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/TypeRegistry.h"
+#include "engine/Vector2.h"
+#include "engine/navigation/NavTileBuilder.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace engine {
+
+class NavSurface : public Component {
+    TQ_REFLECT(NavSurface)
+public:
+    NavSurface();
+    ~NavSurface() override;
+
+    // Clearance kept from the walkable area's edges and from obstacles,
+    // rounded up to whole cells.
+    float agentRadius = 0.25f;
+    // Size of Recast's cells in world units: edges of the mesh fall on this
+    // grid. Halving it makes builds about four times slower.
+    float cellSize = 0.15f;
+    // Cells along a tile's side; a change of the sources rebuilds the tiles it touches.
+    int tileSize = 48;
+    // How far a point may lie from the mesh and still be projected onto it.
+    float projectionRange = 20;
+    // Threads that build tiles at once during a build; 0: one per core. The
+    // result is the same for any number.
+    int buildThreads = 0;
+
+    // Rebuilds from the current state of the scene (see above).
+    void Build();
+    // Drops every tile and builds them all again.
+    void BuildAll();
+    bool IsBuilt() const { return built; }
+    // Changes whenever a build replaced, added or removed tiles.
+    unsigned Generation() const { return generation; }
+    int TileCount() const;
+    // Tiles that the last build made again.
+    int TilesBuiltLastTime() const { return tilesBuiltLastTime; }
+
+    // The nearest point of the mesh within `range` (projectionRange when
+    // negative); false when there is none.
+    bool SamplePosition(Vector2 point, Vector2& onMesh, float range = -1);
+    // The corners of the shortest path from `from` to `to`, both projected
+    // onto the mesh first; empty when there is no mesh. A destination that
+    // cannot be reached gives the path to the reachable point nearest to it.
+    std::vector<Vector2> FindPath(Vector2 from, Vector2 to);
+
+    // For the debug overlay: every polygon of the mesh in world x–y.
+    std::vector<std::vector<Vector2>> Polygons() const;
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    friend class NavAgent;
+    friend class Navigation;
+
+    struct Tile {
+        std::uint64_t inputHash = 0;
+        bool present = false;  // has polygons in the mesh
+    };
+    struct TileInput {
+        std::uint64_t hash = 0;
+        std::vector<const NavSource*> sources;
+    };
+    struct TileJob {
+        int x;
+        int y;
+        std::uint64_t hash;
+        const std::vector<const NavSource*>* sources;
+        NavTileBuilder::TileData data;
+        std::string error;
+    };
+
+    NavBuildSettings Settings() const;
+    void CollectSources();
+    bool EnsureMesh(const NavBuildSettings& settings);
+    void EnsureBuilt();
+    void RunJobs(std::vector<TileJob>& jobs, const NavBuildSettings& settings);
+    dtNavMeshQuery* Query();
+    const dtQueryFilter& Filter() const;
+    std::uint32_t NearestPolygon(Vector2 point, float range, Vector2& nearest);
+
+    struct MeshDeleter {
+        void operator()(dtNavMesh* mesh) const;
+    };
+    struct QueryDeleter {
+        void operator()(dtNavMeshQuery* query) const;
+    };
+    std::unique_ptr<dtNavMesh, MeshDeleter> mesh;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
+    std::unique_ptr<dtQueryFilter> filter;
+    NavBuildSettings meshSettings;
+    std::map<std::pair<int, int>, Tile> tiles;
+    std::vector<NavSource> sources;
+    NavTileBuilder builder;
+    std::vector<NavTileBuilder> helperBuilders;
+    unsigned generation = 0;
+    int tilesBuiltLastTime = 0;
+    bool built = false;
+};
+
+}  // namespace engine

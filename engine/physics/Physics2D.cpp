@@ -1,0 +1,718 @@
+#include "engine/physics/Physics2D.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cmath>
+
+#include <box2d/box2d.h>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/RigidBody2D.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kDegToRad = b2_pi / 180.0f;
+constexpr float kRadToDeg = 180.0f / b2_pi;
+// Ray casts of unbounded length stop here; levels are far smaller.
+constexpr float kLongestRay = 1.0e5f;
+
+b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+Collider2D* ColliderOf(const b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
+}
+
+// Sum of the transform versions from the collider's object up to, not
+// including, the body's object: it changes whenever the collider moves,
+// turns or scales relative to the body.
+std::uint64_t ChainVersion(const SceneObject& colliderObject, const SceneObject* bodyObject) {
+    if (!bodyObject) return 0;
+    std::uint64_t sum = 0;
+    for (const SceneObject* object = &colliderObject; object && object != bodyObject; object = object->Parent())
+        sum += object->GetTransform().Version();
+    return sum;
+}
+
+// Box2D asserts on polygons it cannot make a hull of, and welds points that
+// lie within half a linear slop; keep only pieces it will take as they are.
+bool MakeHull(std::span<const b2Vec2> input, std::array<b2Vec2, b2_maxPolygonVertices>& hull, int& hullCount) {
+    std::array<b2Vec2, b2_maxPolygonVertices> unique{};
+    int count = 0;
+    for (const b2Vec2& point : input) {
+        bool near = false;
+        for (int i = 0; i < count; ++i)
+            if (b2DistanceSquared(point, unique[i]) < b2_linearSlop * b2_linearSlop) near = true;
+        if (!near && count < b2_maxPolygonVertices) unique[count++] = point;
+    }
+    if (count < 3) return false;
+    // Monotone chain over the few points.
+    std::sort(unique.begin(), unique.begin() + count,
+              [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::array<b2Vec2, 2 * b2_maxPolygonVertices> chain{};
+    int k = 0;
+    auto cross = [](const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    for (int i = 0; i < count; ++i) {
+        while (k >= 2 && cross(chain[k - 2], chain[k - 1], unique[i]) <= 0) --k;
+        chain[k++] = unique[i];
+    }
+    for (int i = count - 2, lower = k + 1; i >= 0; --i) {
+        while (k >= lower && cross(chain[k - 2], chain[k - 1], unique[i]) <= 0) --k;
+        chain[k++] = unique[i];
+    }
+    hullCount = k - 1;
+    if (hullCount < 3) return false;
+    float area = 0;
+    for (int i = 0; i < hullCount; ++i) area += b2Cross(chain[i], chain[(i + 1) % hullCount]);
+    if (area * 0.5f < b2_linearSlop * b2_linearSlop) return false;
+    std::copy(chain.begin(), chain.begin() + hullCount, hull.begin());
+    return true;
+}
+
+template <class Visit>
+class RayVisitor : public b2RayCastCallback {
+public:
+    explicit RayVisitor(Visit& visit) : visit(visit) {}
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        return visit(fixture, point, normal, fraction);
+    }
+
+private:
+    Visit& visit;
+};
+
+template <class Visit>
+class AabbVisitor : public b2QueryCallback {
+public:
+    explicit AabbVisitor(Visit& visit) : visit(visit) {}
+    bool ReportFixture(b2Fixture* fixture) override {
+        visit(fixture);
+        return true;
+    }
+
+private:
+    Visit& visit;
+};
+
+template <class Visit>
+void QueryBox(b2World& world, b2Vec2 lower, b2Vec2 upper, Visit visit) {
+    AabbVisitor<Visit> visitor(visit);
+    b2AABB box;
+    box.lowerBound = lower;
+    box.upperBound = upper;
+    world.QueryAABB(&visitor, box);
+}
+
+}  // namespace
+
+Physics2D::Physics2D(Engine& engine) : EngineService(engine), world(std::make_unique<b2World>(ToB2(engine.GetProject().gravity))) {
+    world->SetAutoClearForces(true);
+    candidates.reserve(64);
+    ReadSceneGravity(engine.ActiveScene());
+    sceneChangedId = engine.activeSceneChanged.Add([this](const std::string&, Scene& scene) { ReadSceneGravity(scene); });
+}
+
+Physics2D::~Physics2D() {
+    engine.activeSceneChanged.Remove(sceneChangedId);
+    // Components that still point here belong to scenes torn down without
+    // lifecycle calls; the world frees their bodies.
+}
+
+Vector2 Physics2D::Gravity() const { return FromB2(world->GetGravity()); }
+
+void Physics2D::SetGravity(Vector2 value) { world->SetGravity(ToB2(value)); }
+
+void Physics2D::ReadSceneGravity(Scene& scene) {
+    Vector2 gravity = engine.GetProject().gravity;
+    if (scene.settings.is_object() && scene.settings.contains("gravity")) {
+        const auto& value = scene.settings["gravity"];
+        if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number())
+            gravity = {value[0].get<float>(), value[1].get<float>()};
+        else
+            Log::Error("Scene '" + scene.Name() + "': settings 'gravity' must be [x, y]; the project's gravity is used");
+    }
+    SetGravity(gravity);
+}
+
+// ---- bodies and colliders joining and leaving
+
+void Physics2D::AddBody(RigidBody2D& rigidBody) {
+    assert(!world->IsLocked());
+    Transform& transform = rigidBody.GetTransform();
+    Vector3 position = transform.Position();
+    float angle = transform.RotationZ();
+
+    b2BodyDef def;
+    def.type = rigidBody.bodyType == BodyType2D::Static      ? b2_staticBody
+               : rigidBody.bodyType == BodyType2D::Kinematic ? b2_kinematicBody
+                                                             : b2_dynamicBody;
+    def.position = {position.x, position.y};
+    def.angle = angle * kDegToRad;
+    def.linearVelocity = ToB2(rigidBody.pendingVelocity);
+    def.angularVelocity = rigidBody.pendingAngularVelocity * kDegToRad;
+    def.linearDamping = rigidBody.linearDrag;
+    def.angularDamping = rigidBody.angularDrag;
+    def.gravityScale = rigidBody.gravityScale;
+    def.fixedRotation = rigidBody.freezeRotation;
+    def.enabled = rigidBody.simulated;
+    def.allowSleep = rigidBody.sleepMode != SleepMode2D::NeverSleep;
+    def.awake = rigidBody.sleepMode != SleepMode2D::StartAsleep;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rigidBody);
+
+    rigidBody.physics = this;
+    rigidBody.body = world->CreateBody(&def);
+    rigidBody.syncedPosition = position.XY();
+    rigidBody.syncedAngle = angle;
+    rigidBody.wasSleeping = !rigidBody.body->IsAwake();
+    rigidBody.ApplyMass();
+    bodies.push_back(&rigidBody);
+
+    // Colliders below may now belong to this body instead of another or none.
+    for (Collider2D* collider : rigidBody.Object().FindComponentsInDescendants<Collider2D>())
+        if (collider->physics == this) collider->needsBuild = true;
+}
+
+void Physics2D::RemoveBody(RigidBody2D& rigidBody) {
+    assert(!world->IsLocked());
+    if (!rigidBody.body) return;
+    for (Collider2D* collider : colliders)
+        if (collider->attachedBody.Get() == &rigidBody) {
+            DestroyFixtures(*collider);
+            collider->attachedBody.Reset();
+            collider->needsBuild = true;
+        }
+    rigidBody.pendingVelocity = FromB2(rigidBody.body->GetLinearVelocity());
+    rigidBody.pendingAngularVelocity = rigidBody.body->GetAngularVelocity() * kRadToDeg;
+    world->DestroyBody(rigidBody.body);
+    rigidBody.body = nullptr;
+    rigidBody.physics = nullptr;
+    bodies.erase(std::find(bodies.begin(), bodies.end(), &rigidBody));
+}
+
+void Physics2D::AddCollider(Collider2D& collider) {
+    collider.physics = this;
+    collider.needsBuild = true;
+    colliders.push_back(&collider);
+}
+
+void Physics2D::RemoveCollider(Collider2D& collider) {
+    assert(!world->IsLocked());
+    // Leave the world first, so that handlers of the ends see it gone.
+    std::vector<Pair> ended;
+    for (auto it = touching.begin(); it != touching.end();) {
+        if (it->a == &collider || it->b == &collider) {
+            ended.push_back(*it);
+            it = touching.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    DestroyFixtures(collider);
+    if (collider.ownBody) {
+        world->DestroyBody(collider.ownBody);
+        collider.ownBody = nullptr;
+    }
+    collider.physics = nullptr;
+    colliders.erase(std::find(colliders.begin(), colliders.end(), &collider));
+
+    // The attached body stays known until then: its object hears the ends too.
+    for (const Pair& pair : ended) {
+        Ref<Collider2D> a = pair.a->SelfRef<Collider2D>();
+        Ref<Collider2D> b = pair.b->SelfRef<Collider2D>();
+        if (pair.announcedA && a && b) Deliver(EventKind::End, pair.trigger, *a, *b, nullptr, true);
+        if (pair.announcedB && a && b) Deliver(EventKind::End, pair.trigger, *b, *a, nullptr, false);
+    }
+    if (!collider.physics) collider.attachedBody.Reset();
+}
+
+RigidBody2D* Physics2D::FindBodyFor(const Collider2D& collider) const {
+    for (const SceneObject* object = &collider.Object(); object; object = object->Parent())
+        for (const auto& component : object->Components())
+            if (auto* body = dynamic_cast<RigidBody2D*>(component.get()))
+                if (body->IsActiveAndEnabled() && body->body) return body;
+    return nullptr;
+}
+
+// ---- keeping the world in step with the scene
+
+void Physics2D::SyncTransforms() {
+    assert(!world->IsLocked());
+    for (RigidBody2D* body : bodies) SyncBody(*body);
+    for (std::size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
+}
+
+void Physics2D::SyncBody(RigidBody2D& rigidBody) {
+    b2Body* body = rigidBody.body;
+    if (!body) return;
+    const Transform& transform = rigidBody.GetTransform();
+    Vector3 position = transform.Position();
+    float angle = transform.RotationZ();
+    if (position.x == rigidBody.syncedPosition.x && position.y == rigidBody.syncedPosition.y &&
+        angle == rigidBody.syncedAngle)
+        return;
+    body->SetTransform({position.x, position.y}, angle * kDegToRad);
+    if (body->GetType() != b2_staticBody) body->SetAwake(true);
+    rigidBody.syncedPosition = position.XY();
+    rigidBody.syncedAngle = angle;
+}
+
+void Physics2D::SyncCollider(Collider2D& collider) {
+    const SceneObject& object = collider.Object();
+    if (object.Parent() != collider.builtParent) collider.needsBuild = true;
+    if (!collider.needsBuild) {
+        RigidBody2D* body = collider.attachedBody.Get();
+        if (body && !body->body) collider.needsBuild = true;
+        if (!body && !collider.ownBody) collider.needsBuild = true;
+    }
+    if (!collider.needsBuild) {
+        RigidBody2D* body = collider.attachedBody.Get();
+        const Transform& transform = object.GetTransform();
+        if (ChainVersion(object, body ? &body->Object() : nullptr) != collider.builtChainVersion ||
+            transform.LossyScale() != collider.builtScale) {
+            collider.needsBuild = true;
+        } else if (collider.ownBody) {
+            Vector3 position = transform.Position();
+            float angle = transform.RotationZ();
+            if (position.x != collider.ownBodyPosition.x || position.y != collider.ownBodyPosition.y ||
+                angle != collider.ownBodyAngle) {
+                collider.ownBody->SetTransform({position.x, position.y}, angle * kDegToRad);
+                collider.ownBodyPosition = position.XY();
+                collider.ownBodyAngle = angle;
+            }
+        }
+    }
+    if (collider.needsBuild) BuildFixtures(collider);
+}
+
+void Physics2D::BuildFixtures(Collider2D& collider) {
+    DestroyFixtures(collider);
+    const SceneObject& object = collider.Object();
+    const Transform& transform = object.GetTransform();
+    RigidBody2D* rigidBody = FindBodyFor(collider);
+    b2Body* target = nullptr;
+    if (rigidBody) {
+        SyncBody(*rigidBody);
+        if (collider.ownBody) {
+            world->DestroyBody(collider.ownBody);
+            collider.ownBody = nullptr;
+        }
+        collider.attachedBody = rigidBody->SelfRef<RigidBody2D>();
+        target = rigidBody->body;
+    } else {
+        collider.attachedBody.Reset();
+        Vector3 position = transform.Position();
+        float angle = transform.RotationZ();
+        if (!collider.ownBody) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = {position.x, position.y};
+            def.angle = angle * kDegToRad;
+            collider.ownBody = world->CreateBody(&def);
+        } else {
+            collider.ownBody->SetTransform({position.x, position.y}, angle * kDegToRad);
+        }
+        collider.ownBodyPosition = position.XY();
+        collider.ownBodyAngle = angle;
+        target = collider.ownBody;
+    }
+
+    std::vector<ColliderPiece> pieces;
+    collider.LocalPieces(pieces);
+    const b2Transform& frame = target->GetTransform();
+    Vector3 scale = transform.LossyScale();
+    auto toBody = [&](Vector2 local) {
+        Vector3 world = transform.TransformPoint({local.x, local.y, 0});
+        return b2MulT(frame, b2Vec2(world.x, world.y));
+    };
+    for (const ColliderPiece& piece : pieces) {
+        b2FixtureDef def;
+        def.density = collider.density;
+        def.friction = collider.friction;
+        def.restitution = collider.bounciness;
+        def.isSensor = collider.isTrigger;
+        def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
+        b2CircleShape circle;
+        b2PolygonShape polygon;
+        if (piece.isCircle) {
+            float radius = piece.radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+            if (!(radius > 0.5f * b2_linearSlop)) continue;
+            circle.m_p = toBody(piece.center);
+            circle.m_radius = radius;
+            def.shape = &circle;
+        } else {
+            std::array<b2Vec2, b2_maxPolygonVertices> points{};
+            for (int i = 0; i < piece.count && i < b2_maxPolygonVertices; ++i) points[i] = toBody(piece.points[i]);
+            std::array<b2Vec2, b2_maxPolygonVertices> hull{};
+            int hullCount = 0;
+            if (!MakeHull(std::span<const b2Vec2>(points.data(), std::min(piece.count, b2_maxPolygonVertices)), hull,
+                          hullCount))
+                continue;
+            polygon.Set(hull.data(), hullCount);
+            def.shape = &polygon;
+        }
+        collider.fixtures.push_back(target->CreateFixture(&def));
+    }
+    if (rigidBody) rigidBody->ApplyMass();
+
+    collider.builtParent = object.Parent();
+    collider.builtChainVersion = ChainVersion(object, rigidBody ? &rigidBody->Object() : nullptr);
+    collider.builtScale = scale;
+    collider.needsBuild = false;
+}
+
+void Physics2D::DestroyFixtures(Collider2D& collider) {
+    if (collider.fixtures.empty()) return;
+    b2Body* body = collider.fixtures.front()->GetBody();
+    for (b2Fixture* fixture : collider.fixtures) body->DestroyFixture(fixture);
+    collider.fixtures.clear();
+    if (RigidBody2D* rigidBody = collider.attachedBody.Get()) rigidBody->ApplyMass();
+}
+
+// ---- the step
+
+void Physics2D::PhysicsStep(float fixedStep) {
+    SyncTransforms();
+
+    std::vector<std::pair<RigidBody2D*, b2Vec2>> moved;
+    for (RigidBody2D* body : bodies) {
+        if (!body->hasMoveTarget || !body->body) continue;
+        body->hasMoveTarget = false;
+        if (body->body->GetType() == b2_staticBody || fixedStep <= 0) continue;
+        moved.emplace_back(body, body->body->GetLinearVelocity());
+        body->body->SetLinearVelocity(ToB2((body->moveTarget - FromB2(body->body->GetPosition())) / fixedStep));
+        body->body->SetAwake(true);
+    }
+
+    world->Step(fixedStep, velocityIterations, positionIterations);
+
+    for (auto& [body, velocity] : moved) body->body->SetLinearVelocity(velocity);
+    WriteBackBodies();
+    CollectPairs();
+    DispatchContacts();
+    PollSleep();
+}
+
+void Physics2D::WriteBackBodies() {
+    for (RigidBody2D* rigidBody : bodies) {
+        b2Body* body = rigidBody->body;
+        if (body->GetType() == b2_staticBody || !body->IsAwake() || !body->IsEnabled()) continue;
+        Transform& transform = rigidBody->GetTransform();
+        b2Vec2 position = body->GetPosition();
+        float z = transform.Position().z;
+        transform.SetPosition({position.x, position.y, z});
+        float degrees = body->GetAngle() * kRadToDeg;
+        if (std::fabs(std::remainder(degrees - rigidBody->syncedAngle, 360.0f)) > 1e-4f) transform.SetRotationZ(degrees);
+        rigidBody->syncedPosition = transform.Position().XY();
+        rigidBody->syncedAngle = transform.RotationZ();
+    }
+}
+
+void Physics2D::PollSleep() {
+    sleepChanges.clear();
+    for (RigidBody2D* body : bodies) {
+        bool sleeping = body->IsSleeping();
+        if (sleeping == body->wasSleeping) continue;
+        body->wasSleeping = sleeping;
+        sleepChanges.push_back(body->SelfRef<RigidBody2D>());
+    }
+    if (sleepChanges.empty()) return;
+    // Handlers may change the list of bodies: they run after the scan.
+    std::vector<Ref<RigidBody2D>> changed = sleepChanges;
+    for (const Ref<RigidBody2D>& ref : changed)
+        if (RigidBody2D* body = ref.Get()) body->sleepChanged.Invoke(body->wasSleeping);
+}
+
+// ---- contacts
+
+void Physics2D::CollectPairs() {
+    stepPairs.clear();
+    stepPoints.clear();
+    for (b2Contact* contact = world->GetContactList(); contact; contact = contact->GetNext()) {
+        if (!contact->IsTouching() || !contact->IsEnabled()) continue;
+        Collider2D* first = ColliderOf(contact->GetFixtureA());
+        Collider2D* second = ColliderOf(contact->GetFixtureB());
+        if (first == second) continue;
+        bool swap = first->CreationIndex() > second->CreationIndex();
+        Pair pair;
+        pair.a = swap ? second : first;
+        pair.b = swap ? first : second;
+        pair.key = {pair.a->CreationIndex(), pair.b->CreationIndex()};
+        pair.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+        pair.firstPoint = static_cast<std::uint32_t>(stepPoints.size());
+        if (!pair.trigger) {
+            b2WorldManifold manifold;
+            contact->GetWorldManifold(&manifold);
+            // Box2D's normal points from fixture A to fixture B; ours from b to a.
+            Vector2 normal = FromB2(manifold.normal);
+            if (!swap) normal = -normal;
+            int count = contact->GetManifold()->pointCount;
+            for (int i = 0; i < count; ++i)
+                stepPoints.push_back({FromB2(manifold.points[i]), normal, manifold.separations[i]});
+        }
+        pair.pointCount = static_cast<std::uint32_t>(stepPoints.size()) - pair.firstPoint;
+        stepPairs.push_back(pair);
+    }
+    // A collider of several pieces touches with several contacts: one pair.
+    std::sort(stepPairs.begin(), stepPairs.end(), [](const Pair& x, const Pair& y) {
+        return x.key != y.key ? x.key < y.key : x.firstPoint < y.firstPoint;
+    });
+
+    events.clear();
+    // The previous step's buffers, swapped out below, are reused.
+    std::vector<Pair>& next = mergedPairs;
+    std::vector<ContactPoint2D>& nextPoints = mergedPoints;
+    next.clear();
+    nextPoints.clear();
+    for (std::size_t i = 0; i < stepPairs.size();) {
+        Pair merged = stepPairs[i];
+        merged.firstPoint = static_cast<std::uint32_t>(nextPoints.size());
+        std::size_t j = i;
+        for (; j < stepPairs.size() && stepPairs[j].key == merged.key; ++j) {
+            const Pair& part = stepPairs[j];
+            nextPoints.insert(nextPoints.end(), stepPoints.begin() + part.firstPoint,
+                              stepPoints.begin() + part.firstPoint + part.pointCount);
+            merged.trigger = merged.trigger || part.trigger;
+        }
+        merged.pointCount = static_cast<std::uint32_t>(nextPoints.size()) - merged.firstPoint;
+        next.push_back(merged);
+        i = j;
+    }
+
+    // Compare with the previous step's pairs; both lists are sorted by key.
+    std::size_t o = 0;
+    for (Pair& pair : next) {
+        while (o < touching.size() && touching[o].key < pair.key) {
+            const Pair& gone = touching[o++];
+            events.push_back({EventKind::End, gone.key, gone.a->SelfRef<Collider2D>(), gone.b->SelfRef<Collider2D>(),
+                              gone.trigger, gone.announcedA, gone.announcedB});
+        }
+        bool stays = o < touching.size() && touching[o].key == pair.key;
+        if (stays) {
+            pair.announcedA = touching[o].announcedA;
+            pair.announcedB = touching[o].announcedB;
+            // A pair that turned from trigger into collision (or back) ends and begins again.
+            if (touching[o].trigger != pair.trigger) {
+                events.push_back({EventKind::End, pair.key, pair.a->SelfRef<Collider2D>(), pair.b->SelfRef<Collider2D>(),
+                                  touching[o].trigger, pair.announcedA, pair.announcedB});
+                pair.announcedA = pair.announcedB = false;
+            }
+            ++o;
+        }
+        bool begins = !pair.announcedA || !pair.announcedB;
+        events.push_back({begins ? EventKind::Begin : EventKind::Stay, pair.key, pair.a->SelfRef<Collider2D>(),
+                          pair.b->SelfRef<Collider2D>(), pair.trigger, !pair.announcedA, !pair.announcedB});
+    }
+    while (o < touching.size()) {
+        const Pair& gone = touching[o++];
+        events.push_back({EventKind::End, gone.key, gone.a->SelfRef<Collider2D>(), gone.b->SelfRef<Collider2D>(),
+                          gone.trigger, gone.announcedA, gone.announcedB});
+    }
+    touching.swap(next);
+    touchingPoints.swap(nextPoints);
+}
+
+Physics2D::Pair* Physics2D::FindTouching(const PairKey& key) {
+    auto it = std::lower_bound(touching.begin(), touching.end(), key,
+                               [](const Pair& pair, const PairKey& k) { return pair.key < k; });
+    return it != touching.end() && it->key == key ? &*it : nullptr;
+}
+
+void Physics2D::DispatchContacts() {
+    // Ends first, then begins, then stays; by pair within each.
+    for (EventKind pass : {EventKind::End, EventKind::Begin, EventKind::Stay})
+        for (std::size_t i = 0; i < events.size(); ++i)
+            if (events[i].kind == pass) Dispatch(events[i]);
+    events.clear();
+}
+
+void Physics2D::Dispatch(const ContactEvent& event) {
+    Collider2D* a = event.a.Get();
+    Collider2D* b = event.b.Get();
+    if (!a || !b) return;
+    if (event.kind == EventKind::End) {
+        if (event.toA) Deliver(EventKind::End, event.trigger, *a, *b, nullptr, true);
+        if (event.toB) Deliver(EventKind::End, event.trigger, *b, *a, nullptr, false);
+        return;
+    }
+    // A handler may have ended the pair (a collider disabled) meanwhile;
+    // each side is marked before its hook runs, so that it gets the end.
+    for (int side = 0; side < 2; ++side) {
+        Pair* pair = FindTouching(event.key);
+        if (!pair) return;
+        const bool toA = side == 0;
+        bool& announced = toA ? pair->announcedA : pair->announcedB;
+        EventKind kind = event.kind;
+        if (kind == EventKind::Begin && !(toA ? event.toA : event.toB)) kind = EventKind::Stay;
+        if (kind == EventKind::Stay && !announced) continue;
+        announced = true;
+        const Pair copy = *pair;
+        if (toA)
+            Deliver(kind, copy.trigger, *a, *b, &copy, true);
+        else
+            Deliver(kind, copy.trigger, *b, *a, &copy, false);
+    }
+}
+
+void Physics2D::Deliver(EventKind kind, bool trigger, Collider2D& receiver, Collider2D& other, const Pair* pair,
+                        bool receiverIsA) {
+    Collision2D collision;
+    if (!trigger) {
+        collision.collider = &other;
+        collision.rigidBody = other.attachedBody.Get();
+        collision.ownCollider = &receiver;
+        RigidBody2D* own = receiver.attachedBody.Get();
+        collision.relativeVelocity = (collision.rigidBody ? collision.rigidBody->Velocity() : Vector2{}) -
+                                     (own ? own->Velocity() : Vector2{});
+        if (pair && pair->pointCount > 0) {
+            std::span<const ContactPoint2D> points(touchingPoints.data() + pair->firstPoint, pair->pointCount);
+            if (receiverIsA) {
+                collision.contacts = points;
+            } else {
+                flippedPoints.assign(points.begin(), points.end());
+                for (ContactPoint2D& point : flippedPoints) point.normal = -point.normal;
+                collision.contacts = flippedPoints;
+            }
+        }
+    }
+    Ref<Collider2D> otherRef = other.SelfRef<Collider2D>();
+    SceneObject& own = receiver.Object();
+    RigidBody2D* body = receiver.attachedBody.Get();
+    DeliverTo(own, kind, trigger, other, collision);
+    if (body && &body->Object() != &own && otherRef) DeliverTo(body->Object(), kind, trigger, other, collision);
+}
+
+void Physics2D::DeliverTo(SceneObject& object, EventKind kind, bool trigger, Collider2D& other,
+                          const Collision2D& collision) {
+    Ref<Collider2D> otherRef = other.SelfRef<Collider2D>();
+    // By index: a hook may add components to the object.
+    for (std::size_t i = 0; i < object.Components().size(); ++i) {
+        Component* component = object.Components()[i].get();
+        if (!component->created || !component->enabled || component->destroyPending) continue;
+        if (!otherRef) return;
+        if (trigger) {
+            if (kind == EventKind::Begin) component->OnTriggerEntered(other);
+            else if (kind == EventKind::Stay) component->OnTriggerStaying(other);
+            else component->OnTriggerExited(other);
+        } else {
+            if (kind == EventKind::Begin) component->OnCollisionBegan(collision);
+            else if (kind == EventKind::Stay) component->OnCollisionStaying(collision);
+            else component->OnCollisionEnded(collision);
+        }
+    }
+}
+
+// ---- queries
+
+bool Physics2D::Accepts(const Collider2D& collider, unsigned layerMask) const {
+    if (!collider.IsActiveAndEnabled()) return false;
+    if (!queriesHitTriggers && collider.IsTrigger()) return false;
+    return (layerMask >> collider.Object().Layer()) & 1u;
+}
+
+void Physics2D::SortCandidates() {
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
+        return x.z != y.z ? x.z < y.z : x.order < y.order;
+    });
+}
+
+void Physics2D::CollectPoint(Vector2 point, unsigned layerMask) {
+    if (autoSyncTransforms) SyncTransforms();
+    candidates.clear();
+    ++queryStamp;
+    b2Vec2 p = ToB2(point);
+    b2Vec2 margin(b2_linearSlop, b2_linearSlop);
+    QueryBox(*world, p - margin, p + margin, [&](b2Fixture* fixture) {
+        Collider2D* collider = ColliderOf(fixture);
+        if (collider->queryStamp == queryStamp || !Accepts(*collider, layerMask)) return;
+        if (!fixture->TestPoint(p)) return;
+        collider->queryStamp = queryStamp;
+        candidates.push_back({collider->Object().GetTransform().Position().z, collider->CreationIndex(), collider});
+    });
+    SortCandidates();
+}
+
+Collider2D* Physics2D::OverlapPoint(Vector2 point, unsigned layerMask) {
+    CollectPoint(point, layerMask);
+    return candidates.empty() ? nullptr : candidates.front().collider;
+}
+
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, unsigned layerMask) {
+    CollectPoint(point, layerMask);
+    std::vector<Collider2D*> found;
+    found.reserve(candidates.size());
+    for (const Candidate& candidate : candidates) found.push_back(candidate.collider);
+    return found;
+}
+
+int Physics2D::OverlapCircle(Vector2 center, float radius, std::span<Collider2D*> results, unsigned layerMask) {
+    if (results.empty() || !(radius >= 0)) return 0;
+    if (autoSyncTransforms) SyncTransforms();
+    candidates.clear();
+    ++queryStamp;
+    b2CircleShape circle;
+    circle.m_p = ToB2(center);
+    circle.m_radius = radius;
+    b2Transform identity;
+    identity.SetIdentity();
+    b2Vec2 extent(radius, radius);
+    QueryBox(*world, circle.m_p - extent, circle.m_p + extent, [&](b2Fixture* fixture) {
+        Collider2D* collider = ColliderOf(fixture);
+        if (collider->queryStamp == queryStamp || !Accepts(*collider, layerMask)) return;
+        if (!b2TestOverlap(&circle, 0, fixture->GetShape(), 0, identity, fixture->GetBody()->GetTransform())) return;
+        collider->queryStamp = queryStamp;
+        candidates.push_back({collider->Object().GetTransform().Position().z, collider->CreationIndex(), collider});
+    });
+    SortCandidates();
+    std::size_t count = std::min(results.size(), candidates.size());
+    for (std::size_t i = 0; i < count; ++i) results[i] = candidates[i].collider;
+    return static_cast<int>(count);
+}
+
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, unsigned layerMask) {
+    std::vector<RaycastHit2D> hits;
+    float length = direction.Length();
+    bool alongRay = length > 1e-6f && distance > 0;
+    Vector2 unit = alongRay ? direction / length : Vector2{};
+
+    CollectPoint(origin, layerMask);
+    for (const Candidate& candidate : candidates)
+        hits.push_back({candidate.collider, candidate.collider->attachedBody.Get(), origin, -unit, 0});
+    if (alongRay) {
+        float reach = std::min(distance, kLongestRay);
+        auto visit = [&](b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) -> float {
+            Collider2D* collider = ColliderOf(fixture);
+            if (!Accepts(*collider, layerMask)) return -1;
+            float along = fraction * reach;
+            for (RaycastHit2D& hit : hits)
+                if (hit.collider == collider) {
+                    if (along < hit.distance) hit = {collider, hit.rigidBody, FromB2(point), FromB2(normal), along};
+                    return 1;
+                }
+            hits.push_back({collider, collider->attachedBody.Get(), FromB2(point), FromB2(normal), along});
+            return 1;
+        };
+        RayVisitor<decltype(visit)> visitor(visit);
+        b2Vec2 from = ToB2(origin);
+        b2Vec2 to = ToB2(origin + unit * reach);
+        if (b2DistanceSquared(from, to) > 0) world->RayCast(&visitor, from, to);
+    }
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
+        if (x.distance != y.distance) return x.distance < y.distance;
+        float zx = x.collider->Object().GetTransform().Position().z;
+        float zy = y.collider->Object().GetTransform().Position().z;
+        if (zx != zy) return zx < zy;
+        return x.collider->CreationIndex() < y.collider->CreationIndex();
+    });
+    return hits;
+}
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#pragma once
+// The 2D physics service: one Box2D world for all loaded scenes, stepped at
+// every fixed step, and the queries. Gravity is the active scene's setting
+// "gravity": [x, y], or the project's when the scene has none.
+//
+// Box2D is driven from the outside only: bodies and fixtures are made and
+// destroyed between steps, never inside the step or a query; contacts are
+// read from the world after each step and compared with the previous step's
+// (enter/begin, stay, exit/end per pair of colliders), then handed to the
+// components; sleep, which Box2D reports to nobody, is polled after each step.
+// Within one step the notifications come in this order: ends of pairs that
+// stopped touching, then begins of new pairs, then stays; pairs in the order
+// of the colliders' creation.
+//
+// Box2D makes contacts only where at least one side moves with a dynamic
+// body: a static or kinematic collider never touches a static trigger.
+//
+// Order of query results: ray casts by distance; at equal distances, and in
+// the overlap queries, front-most first (the smaller world z of the
+// collider's object; the camera looks towards +z), then older colliders first.
+// Colliders in results are good until the end of the frame.
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/EngineService.h"
+#include "engine/Ref.h"
+#include "engine/Vector2.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/RaycastHit2D.h"
+
+class b2World;
+class b2Body;
+
+namespace engine {
+
+class Collider2D;
+class RigidBody2D;
+class Scene;
+
+inline constexpr unsigned kAllLayers = 0xFFFFFFFFu;
+
+class Physics2D : public EngineService {
+public:
+    explicit Physics2D(Engine& engine);
+    ~Physics2D() override;
+
+    Vector2 Gravity() const;
+    void SetGravity(Vector2 value);
+
+    // Every collider hit by the ray from `origin` along `direction` within
+    // `distance`, one hit per collider, colliders that contain the origin
+    // included. A zero direction gives every collider that contains `origin`.
+    std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction,
+                                         float distance = std::numeric_limits<float>::infinity(),
+                                         unsigned layerMask = kAllLayers);
+    // The colliders that overlap the circle, written to `results` (at most its
+    // size); returns how many were written. Allocates nothing once warmed up.
+    int OverlapCircle(Vector2 center, float radius, std::span<Collider2D*> results, unsigned layerMask = kAllLayers);
+    // The front-most collider that contains the point, or none.
+    Collider2D* OverlapPoint(Vector2 point, unsigned layerMask = kAllLayers);
+    // Every collider that contains the point.
+    std::vector<Collider2D*> OverlapPointAll(Vector2 point, unsigned layerMask = kAllLayers);
+
+    // Copies moved transforms and changed shapes into the world. Done before
+    // every step and, while autoSyncTransforms is on, before every query.
+    void SyncTransforms();
+
+    void PhysicsStep(float fixedStep) override;
+
+    bool queriesHitTriggers = true;
+    bool autoSyncTransforms = true;
+    int velocityIterations = 8;
+    int positionIterations = 3;
+
+private:
+    friend class Collider2D;
+    friend class RigidBody2D;
+
+    struct PairKey {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        auto operator<=>(const PairKey&) const = default;
+    };
+    struct Pair {
+        PairKey key;
+        Collider2D* a = nullptr;
+        Collider2D* b = nullptr;
+        bool trigger = false;
+        // Each side has had its begin; only such sides get the end.
+        bool announcedA = false;
+        bool announcedB = false;
+        // Range in the step's point buffer; normals point from b towards a.
+        std::uint32_t firstPoint = 0;
+        std::uint32_t pointCount = 0;
+    };
+    // In the order of delivery within a step.
+    enum class EventKind { End, Begin, Stay };
+    struct ContactEvent {
+        EventKind kind;
+        PairKey key;
+        Ref<Collider2D> a;
+        Ref<Collider2D> b;
+        bool trigger;
+        bool toA;
+        bool toB;
+    };
+    struct Candidate {
+        float z;
+        std::uint64_t order;
+        Collider2D* collider;
+    };
+
+    void AddBody(RigidBody2D& body);
+    void RemoveBody(RigidBody2D& body);
+    void AddCollider(Collider2D& collider);
+    void RemoveCollider(Collider2D& collider);
+    void ApplyBodySettings(RigidBody2D& body);
+
+    void SyncBody(RigidBody2D& body);
+    void SyncCollider(Collider2D& collider);
+    RigidBody2D* FindBodyFor(const Collider2D& collider) const;
+    void BuildFixtures(Collider2D& collider);
+    void DestroyFixtures(Collider2D& collider);
+    void WriteBackBodies();
+    void PollSleep();
+    void CollectPairs();
+    void DispatchContacts();
+    void Dispatch(const ContactEvent& event);
+    void Deliver(EventKind kind, bool trigger, Collider2D& receiver, Collider2D& other, const Pair* pair, bool receiverIsA);
+    void DeliverTo(SceneObject& object, EventKind kind, bool trigger, Collider2D& other, const Collision2D& collision);
+    Pair* FindTouching(const PairKey& key);
+    bool Accepts(const Collider2D& collider, unsigned layerMask) const;
+    void CollectPoint(Vector2 point, unsigned layerMask);
+    void SortCandidates();
+    void ReadSceneGravity(Scene& scene);
+
+    std::unique_ptr<b2World> world;
+    std::vector<RigidBody2D*> bodies;
+    std::vector<Collider2D*> colliders;
+    std::vector<Pair> touching;
+    std::vector<Pair> stepPairs;
+    std::vector<ContactPoint2D> touchingPoints;
+    std::vector<ContactPoint2D> stepPoints;
+    std::vector<Pair> mergedPairs;
+    std::vector<ContactPoint2D> mergedPoints;
+    std::vector<ContactEvent> events;
+    std::vector<Candidate> candidates;
+    std::vector<ContactPoint2D> flippedPoints;
+    std::vector<Ref<RigidBody2D>> sleepChanges;
+    std::uint64_t queryStamp = 0;
+    unsigned sceneChangedId = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#include "engine/render/Sprite.h"
+
+#include <filesystem>
+
+#include "engine/JsonFile.h"
+
+namespace engine {
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, const Rect* rect, Vector2 pivot,
+                                       float pixelsPerUnit) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->rect = rect ? *rect
+                        : Rect(0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height()));
+    sprite->texture = std::move(texture);
+    sprite->pivot = pivot;
+    sprite->pixelsPerUnit = pixelsPerUnit;
+    return sprite;
+}
+
+namespace {
+Result<float> ReadNumber(const Json& root, const char* key, float fallback, const std::string& label) {
+    if (!root.contains(key)) return fallback;
+    if (!root[key].is_number()) return MakeError(label + ": '" + key + "': expected a number, got " + root[key].dump());
+    return root[key].get<float>();
+}
+
+bool IsNumberArray(const Json& value, std::size_t size) {
+    if (!value.is_array() || value.size() != size) return false;
+    for (const Json& element : value)
+        if (!element.is_number()) return false;
+    return true;
+}
+}  // namespace
+
+Result<std::shared_ptr<Sprite>> Sprite::FromJson(const Json& root, const std::string& label, Engine& engine) {
+    if (!root.is_object()) return MakeError(label + ": expected an object");
+    for (auto it = root.begin(); it != root.end(); ++it)
+        if (it.key() != "texture" && it.key() != "rect" && it.key() != "pivot" && it.key() != "pixelsPerUnit")
+            return MakeError(label + ": unknown key '" + it.key() + "'");
+    if (!root.contains("texture") || !root["texture"].is_string())
+        return MakeError(label + ": 'texture': expected the name of a PNG in sprites/");
+    auto texture = engine.Service<AssetLibrary>().Load<Texture>(root["texture"].get<std::string>());
+    if (!texture) return MakeError(label + ": 'texture': " + texture.Message());
+
+    auto sprite = Create(*texture);
+    if (root.contains("rect")) {
+        const Json& r = root["rect"];
+        if (!IsNumberArray(r, 4)) return MakeError(label + ": 'rect': expected [x, y, width, height], got " + r.dump());
+        sprite->rect = {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+        const Rect& s = sprite->rect;
+        if (s.width <= 0 || s.height <= 0 || s.x < 0 || s.y < 0 || s.x + s.width > (*texture)->Width() ||
+            s.y + s.height > (*texture)->Height())
+            return MakeError(label + ": 'rect': " + r.dump() + " does not lie inside the " +
+                             std::to_string((*texture)->Width()) + "x" + std::to_string((*texture)->Height()) +
+                             " texture");
+    }
+    if (root.contains("pivot")) {
+        const Json& p = root["pivot"];
+        if (!IsNumberArray(p, 2)) return MakeError(label + ": 'pivot': expected [x, y], got " + p.dump());
+        sprite->pivot = {p[0].get<float>(), p[1].get<float>()};
+    }
+    auto ppu = ReadNumber(root, "pixelsPerUnit", 100, label);
+    if (!ppu) return ppu.TakeError();
+    if (*ppu <= 0) return MakeError(label + ": 'pixelsPerUnit': must be greater than 0");
+    sprite->pixelsPerUnit = *ppu;
+    return sprite;
+}
+
+TQ_REGISTER_ASSET(Sprite, "sprites") {
+    type.Loader([](const std::string& name, Engine& engine) -> Result<std::shared_ptr<void>> {
+        const std::filesystem::path folder = engine.Config().dataFolder / "sprites";
+        std::shared_ptr<Sprite> sprite;
+        if (std::filesystem::exists(folder / (name + ".json"))) {
+            const std::string label = "sprites/" + name + ".json";
+            auto root = ReadJsonFile(folder / (name + ".json"), label);
+            if (!root) return root.TakeError();
+            auto read = Sprite::FromJson(*root, label, engine);
+            if (!read) return read.TakeError();
+            sprite = *read;
+        } else {
+            auto texture = engine.Service<AssetLibrary>().Load<Texture>(name);
+            if (!texture) return MakeError("sprite '" + name + "': no sprites/" + name + ".json, and " + texture.Message());
+            sprite = Sprite::Create(*texture);
+        }
+        sprite->name = name;
+        return std::static_pointer_cast<void>(sprite);
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// The screen-space UI: the layout pass (canvases to the screen, rect
+// transforms to their anchors, layout groups), drawing over the world,
+// finding the UI elements under a screen point, and the input focus.
+// Canvases draw in `sortingOrder`, each in hierarchy order (parents under
+// their children, earlier siblings under later ones).
+#include <vector>
+
+#include "engine/EngineService.h"
+#include "engine/Ref.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderView.h"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class Graphic;
+class SceneObject;
+
+class UiSystem : public EngineService {
+public:
+    explicit UiSystem(Engine& engine);
+
+    // Brings every rectangle up to date with the screen; runs at the end of
+    // each frame and before drawing and hit tests.
+    void UpdateLayout();
+
+    // Graphics that take pointer input under a screen point, top-most first
+    // (the pointer service finds them itself; this serves the mouse wheel).
+    std::vector<Graphic*> Raycast(Vector2 screenPoint);
+    // The nearest component of type T on the hit graphic's object or above it.
+    template <class T>
+    static T* ReceiverOf(const Graphic& hit);
+
+    Button* Selected() const { return selected.Get(); }
+    void SetSelected(Button* button);
+    // Enter: clicks the focused button. Tab: moves the focus to the next
+    // (step 1) or previous (step -1) interactable button on screen.
+    void SubmitSelected();
+    void MoveSelection(int step);
+
+    void EndOfFrame() override { UpdateLayout(); }
+
+    // Called by canvases and buttons as they are enabled and disabled.
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+    void AddButton(Button& button);
+    void RemoveButton(Button& button);
+
+private:
+    struct Visit;
+    std::vector<Canvas*> RootCanvases();
+    template <class F>
+    void Walk(F&& visit);
+    void AppendDrawItems(DrawList& list, const RenderView& view);
+
+    std::vector<Ref<Canvas>> canvases;
+    std::vector<Ref<Button>> buttons;
+    Ref<Button> selected;
+};
+
+}  // namespace engine
+
+#include "engine/SceneObject.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+template <class T>
+T* UiSystem::ReceiverOf(const Graphic& hit) {
+    return hit.Object().FindComponentInParents<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "game/GameSaveManager.h"
+
+#include <system_error>
+#include <variant>
+
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/nrbf/Format.h"
+#include "engine/nrbf/NrbfReader.h"
+#include "engine/nrbf/NrbfWriter.h"
+
+namespace {
+
+engine::nrbf::ReadOptions SaveReadOptions() {
+    engine::nrbf::ReadOptions options;
+    options.allowedClasses = {std::string(GameSaveManager::kRecordClassName),
+                              std::string(engine::nrbf::kStringListClass)};
+    return options;
+}
+
+// The strings are moved, not copied: a save holds hundreds of them.
+engine::nrbf::StringList ToList(std::vector<std::string>&& strings) {
+    engine::nrbf::StringList list;
+    list.items.reserve(strings.size());
+    for (std::string& text : strings) list.items.emplace_back(std::move(text));
+    return list;
+}
+
+// Only the list's content counts; a null entry names no event or item.
+std::vector<std::string> FromList(engine::nrbf::StringList&& list) {
+    std::vector<std::string> strings;
+    strings.reserve(list.items.size());
+    for (auto& item : list.items)
+        if (item) strings.push_back(std::move(*item));
+    return strings;
+}
+
+engine::nrbf::Value* FindMember(engine::nrbf::ClassValue& record, std::string_view name) {
+    for (engine::nrbf::Member& member : record.members)
+        if (member.name == name) return &member.value;
+    return nullptr;
+}
+
+// A list member, where null stands for an absent list.
+bool ReadListMember(engine::nrbf::ClassValue& record, std::string_view name, std::vector<std::string>& out) {
+    engine::nrbf::Value* value = FindMember(record, name);
+    if (!value) return false;
+    if (auto* list = std::get_if<engine::nrbf::StringList>(value)) {
+        out = FromList(std::move(*list));
+        return true;
+    }
+    return std::holds_alternative<engine::nrbf::Null>(*value);
+}
+
+// Only a file known to be absent counts as no save; one that cannot even be
+// looked at is there but unreadable.
+bool IsMissing(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::status(file, error).type() == std::filesystem::file_type::not_found;
+}
+
+// Something else at the save path (a folder, a device) cannot be opened as the save.
+engine::Result<std::vector<std::uint8_t>> ReadSaveBytes(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return engine::MakeError(file.string() + ": not a file");
+    return engine::ReadBinaryFile(file);
+}
+
+}  // namespace
+
+std::filesystem::path GameSaveManager::SavePath(const std::filesystem::path& persistentFolder) {
+    return persistentFolder / kFileName;
+}
+
+std::filesystem::path GameSaveManager::SavePath() const { return SavePath(GetEngine().Config().persistentFolder); }
+
+std::vector<std::uint8_t> GameSaveManager::Serialize(GameSaveData gameData) {
+    engine::nrbf::ClassValue record;
+    record.className = kRecordClassName;
+    record.libraryName = kLibraryName;
+    record.members.reserve(5);
+    record.members.push_back({"eventsSave", ToList(std::move(gameData.eventsSave))});
+    record.members.push_back({"items", ToList(std::move(gameData.items))});
+    record.members.push_back(
+        {"sceneName", gameData.sceneName ? engine::nrbf::Value(std::move(*gameData.sceneName)) : engine::nrbf::Null{}});
+    record.members.push_back({"startPointIndex", gameData.startPointIndex});
+    record.members.push_back({"lastAdsWatchTimeTicks", gameData.lastAdsWatchTimeTicks});
+    return engine::nrbf::NrbfWriter().Write(record);
+}
+
+engine::Result<GameSaveManager::GameSaveData> GameSaveManager::Deserialize(std::span<const std::uint8_t> stream) {
+    engine::Result<engine::nrbf::Root> root = engine::nrbf::NrbfReader(SaveReadOptions()).Read(stream);
+    if (!root) return root.TakeError();
+    auto* record = std::get_if<engine::nrbf::ClassValue>(&*root);
+    if (!record || record->className != kRecordClassName)
+        return engine::MakeError("the root object is not a save record");
+
+    GameSaveData data;
+    if (!ReadListMember(*record, "eventsSave", data.eventsSave))
+        return engine::MakeError("save record: 'eventsSave' is missing or not a list of strings");
+    if (!ReadListMember(*record, "items", data.items))
+        return engine::MakeError("save record: 'items' is missing or not a list of strings");
+    const engine::nrbf::Value* sceneName = record->Find("sceneName");
+    if (!sceneName) return engine::MakeError("save record: 'sceneName' is missing");
+    if (const auto* name = std::get_if<std::string>(sceneName))
+        data.sceneName = *name;
+    else if (!std::holds_alternative<engine::nrbf::Null>(*sceneName))
+        return engine::MakeError("save record: 'sceneName' is not a string");
+    const auto* startPoint = record->Get<std::int32_t>("startPointIndex");
+    if (!startPoint) return engine::MakeError("save record: 'startPointIndex' is missing or not an Int32");
+    data.startPointIndex = *startPoint;
+    const auto* ticks = record->Get<std::int64_t>("lastAdsWatchTimeTicks");
+    if (!ticks) return engine::MakeError("save record: 'lastAdsWatchTimeTicks' is missing or not an Int64");
+    data.lastAdsWatchTimeTicks = *ticks;
+    return data;
+}
+
+bool GameSaveManager::IsValidStream(std::span<const std::uint8_t> stream) {
+    return static_cast<bool>(engine::nrbf::NrbfReader(SaveReadOptions()).Read(stream));
+}
+
+engine::Result<void> GameSaveManager::WriteFile(const std::filesystem::path& file, GameSaveData gameData) {
+    const std::vector<std::uint8_t> bytes = Serialize(std::move(gameData));
+    return engine::WriteFileAtomically(file, bytes.data(), bytes.size());
+}
+
+engine::Result<GameSaveManager::GameSaveData> GameSaveManager::ReadFile(const std::filesystem::path& file) {
+    auto bytes = ReadSaveBytes(file);
+    if (!bytes) return bytes.TakeError();
+    auto data = Deserialize(*bytes);
+    if (!data) return engine::MakeError(file.string() + ": " + data.Message());
+    return data;
+}
+
+bool GameSaveManager::IsValidFile(const std::filesystem::path& file) {
+    if (IsMissing(file)) return false;
+    auto bytes = ReadSaveBytes(file);
+    return bytes && IsValidStream(*bytes);
+}
+
+void GameSaveManager::SaveData(GameSaveData gameData) {
+    auto written = WriteFile(SavePath(), std::move(gameData));
+    if (!written) engine::Log::Error("Can not write the saved data: " + written.Message());
+}
+
+void GameSaveManager::Clear() { SaveData(GameSaveData{}); }
+
+GameSaveManager::GameSaveData GameSaveManager::LoadData() const {
+    const std::filesystem::path file = SavePath();
+    if (IsMissing(file)) return {};
+    auto data = ReadFile(file);
+    if (!data) {
+        engine::Log::Error(std::string(kReadError));
+        engine::Log::Info(data.Message());
+        return {};
+    }
+    return *data;
+}
+
+bool GameSaveManager::CheckValidSave() const { return IsValidFile(SavePath()); }
+
+TQ_REGISTER_COMPONENT(GameSaveManager, engine::Component) {
+    type.Operation("Clear", &GameSaveManager::Clear);
+}

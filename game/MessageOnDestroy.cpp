@@ -1,0 +1,13 @@
+#include "game/MessageOnDestroy.h"
+
+#include "engine/SceneObject.h"
+
+void MessageOnDestroy::OnDestroyed() {
+    if (!target) target = Object().SelfRef();
+    if (!message.empty()) target->CallOperation(message);
+}
+
+TQ_REGISTER_COMPONENT(MessageOnDestroy, engine::Component) {
+    type.Field("target", &MessageOnDestroy::target);
+    type.Field("message", &MessageOnDestroy::message);
+}

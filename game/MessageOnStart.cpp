@@ -1,0 +1,13 @@
+#include "game/MessageOnStart.h"
+
+#include "engine/SceneObject.h"
+
+void MessageOnStart::OnFirstFrame() {
+    if (!target) target = Object().SelfRef();
+    if (!message.empty()) target->CallOperation(message);
+}
+
+TQ_REGISTER_COMPONENT(MessageOnStart, engine::Component) {
+    type.Field("target", &MessageOnStart::target);
+    type.Field("message", &MessageOnStart::message);
+}

@@ -1,0 +1,3 @@
+#include "game/OilTankEvent.h"
+
+TQ_REGISTER_COMPONENT(OilTankEvent, EventObject) {}

@@ -1,0 +1,21 @@
+#include "game/SceneLoadTrigger.h"
+
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "game/GameController.h"
+
+void SceneLoadTrigger::LoadScene() {
+    GameController* controller = GameController::Instance.Get();
+    if (!controller) {
+        engine::Log::Error("SceneLoadTrigger '" + Object().Path() + "': no GameController, '" + sceneName +
+                           "' is not loaded");
+        return;
+    }
+    controller->LoadScene(sceneName, positionIndex);
+}
+
+TQ_REGISTER_COMPONENT(SceneLoadTrigger, engine::Component) {
+    type.Field("positionIndex", &SceneLoadTrigger::positionIndex);
+    type.Field("sceneName", &SceneLoadTrigger::sceneName);
+    type.Operation("LoadScene", &SceneLoadTrigger::LoadScene);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// A level exit: designer events (a door, a trigger area, the end of a
+// cutscene) call LoadScene to go to another level through a given start point.
+#include <cstdint>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/TypeRegistry.h"
+
+class SceneLoadTrigger : public engine::Component {
+    TQ_REFLECT(SceneLoadTrigger)
+public:
+    // The start point in the target level.
+    std::int32_t positionIndex = 0;
+    std::string sceneName;
+
+    // Saves and changes scene through the game controller.
+    void LoadScene();
+};

@@ -1,0 +1,15 @@
+#pragma once
+// One start point of a level: where the player stands on entering through it
+// and what happens once the player is there.
+#include "engine/DesignerEvent.h"
+#include "engine/Ref.h"
+#include "engine/Transform.h"
+#include "engine/TypeRegistry.h"
+
+struct StartPositionEntry {
+    TQ_STRUCT(StartPositionEntry)
+
+    engine::Ref<engine::Transform> position;
+    // Invoked after the player has been placed at `position`.
+    engine::DesignerEvent<> onStartEvent;
+};

@@ -1,0 +1,22 @@
+#include "interaction/CardReader.h"
+
+#include "engine/Quaternion.h"
+#include "engine/SceneObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/RigidBody2D.h"
+
+void CardReader::OnEnterArea(engine::Collider2D* col) {
+    if (!col) return;
+    engine::Transform& card = col->GetTransform();
+    if (engine::Transform* finalPos = cardFinalPos.Get()) card.SetPosition(finalPos->Position());
+    card.SetLocalRotation(engine::Quaternion::Identity());
+    col->SetEnabled(false);
+    if (engine::RigidBody2D* body = col->AttachedRigidBody()) body->SetSimulated(false);
+    onCardEntered.Invoke();
+}
+
+TQ_REGISTER_COMPONENT(CardReader, engine::Component) {
+    type.Field("onCardEntered", &CardReader::onCardEntered);
+    type.Field("cardFinalPos", &CardReader::cardFinalPos);
+    type.Operation("OnEnterArea", &CardReader::OnEnterArea);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The option dialog of one held object: a throw-away and a put-down button
+// above it, shown when the player taps the object it holds. A button that is
+// not offered is tinted disableColor and cannot be tapped. Any tap on the
+// walkable ground closes the dialog. Its object is a child of the held
+// object, made from the object's optionTemplate; the template has the
+// buttons inactive.
+#include "engine/CallbackList.h"
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/SceneObject.h"
+#include "engine/TypeRegistry.h"
+
+class PickableOnHand;
+
+class HandPickableOption : public engine::Component {
+    TQ_REFLECT(HandPickableOption)
+public:
+    // Shows the buttons, unless the player is not controllable; stops the walk.
+    void Open();
+    void Close();
+    // Bound to taps on the buttons.
+    void OnDropClicked();
+    void OnDestoryClicked();
+
+    const engine::Ref<PickableOnHand>& PickableRef() const { return pickableRef; }
+    // Moves the Open listener from the previous object to `value`.
+    void PickableRef(engine::Ref<PickableOnHand> value);
+
+    // Each has a 2D box collider and a sprite renderer, in itself or a child.
+    engine::Ref<engine::SceneObject> destroyDialogRef;
+    engine::Ref<engine::SceneObject> dropDialogRef;
+    engine::Color disableColor{0.5f, 0.5f, 0.5f, 0.6f};
+
+protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
+
+private:
+    void ShowButton(engine::SceneObject* button, bool allowed) const;
+    void ListenTo(PickableOnHand* pickable);
+    void StopListening();
+
+    engine::Ref<PickableOnHand> pickableRef;
+    engine::CallbackList<>::Id openListener = 0;
+};

@@ -1,0 +1,70 @@
+#include "interaction/InteractableWithRequiredItem.h"
+
+#include "engine/Log.h"
+#include "engine/sched/Timers.h"
+#include "game/GameController.h"
+#include "game/Inventory.h"
+#include "player/PlayerCharacter.h"
+
+bool InteractableWithRequiredItem::Interact(std::shared_ptr<ItemData> item, engine::Ref<engine::SceneObject> go) {
+    const int index = item ? FindEntry(*item) : -1;
+    if (index < 0) {
+        onItemWrong.Invoke();
+        return false;
+    }
+
+    const bool fromHand = static_cast<bool>(go);
+    if (fromHand) {
+        if (removeIfOnHand)
+            if (PlayerCharacter* player = PlayerCharacter::Instance.Get()) player->OnHandObject(nullptr);
+    } else if (Inventory* inventory = GameController::Inventory.Get()) {
+        inventory->RemoveItem(item);
+    }
+    if (destroyedItem && fromHand) go->Destroy();
+
+    // Always on a later frame, never inside Interact.
+    auto self = SelfRef<InteractableWithRequiredItem>();
+    engine::Timers::After(
+        fromHand ? 0.0 : kInventoryItemDelay,
+        [self, item, go, index] {
+            InteractableWithRequiredItem* target = self.Get();
+            if (!target) return;
+            target->OnCorrectItemInteracted(item, target->destroyedItem ? engine::Ref<engine::SceneObject>() : go);
+            if (static_cast<std::size_t>(index) < target->requires_.size())
+                target->requires_[static_cast<std::size_t>(index)].onCorrect.Invoke();
+        },
+        Object().SelfRef());
+    return true;
+}
+
+void InteractableWithRequiredItem::OnCorrectItemInteracted(std::shared_ptr<ItemData> /*item*/,
+                                                           engine::Ref<engine::SceneObject> /*go*/) {}
+
+void InteractableWithRequiredItem::InteractWithItemImmediately(int indexInRequiredItems) {
+    if (indexInRequiredItems < 0 || static_cast<std::size_t>(indexInRequiredItems) >= requires_.size()) {
+        engine::Log::Error(TypeName() + " '" + Object().Path() + "': InteractWithItemImmediately(" +
+                           std::to_string(indexInRequiredItems) + ") is outside the " +
+                           std::to_string(requires_.size()) + " entries of requires");
+        return;
+    }
+    Interact(requires_[static_cast<std::size_t>(indexInRequiredItems)].requiredItem, {});
+}
+
+void InteractableWithRequiredItem::InteractWithItemImmediately(std::shared_ptr<ItemData> item) {
+    Interact(std::move(item), {});
+}
+
+int InteractableWithRequiredItem::FindEntry(const ItemData& item) const {
+    for (std::size_t i = 0; i < requires_.size(); ++i)
+        if (requires_[i].requiredItem && requires_[i].requiredItem->name == item.name) return static_cast<int>(i);
+    return -1;
+}
+
+TQ_REGISTER_COMPONENT(InteractableWithRequiredItem, InteractableWithRequiredPosition) {
+    using Self = InteractableWithRequiredItem;
+    type.Field("requires", &Self::requires_);
+    type.Field("onItemWrong", &Self::onItemWrong);
+    type.Field("destroyedItem", &Self::destroyedItem);
+    type.Field("removeIfOnHand", &Self::removeIfOnHand);
+    type.Operation("InteractWithItemImmediately", static_cast<void (Self::*)(int)>(&Self::InteractWithItemImmediately));
+}

@@ -1,0 +1,111 @@
+#include "interaction/InteractableWithRequiredPosition.h"
+
+#include "engine/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "interaction/PickableOnHand.h"
+#include "player/PlayerCharacter.h"
+
+void InteractableWithRequiredPosition::OnPointerTapped(const engine::PointerEvent& /*event*/) {
+    PlayerCharacter* player = PlayerCharacter::Instance.Get();
+    if (!player) return;
+    if (ignoreClickWhenNotPlayerNotControllable && !player->Controllable()) return;
+    if (PickableOnHand* held = player->OnHandObject().Get())
+        TryInteract(held->itemData, held->Object().SelfRef());
+    else
+        TryInteract(nullptr, {});
+}
+
+bool InteractableWithRequiredPosition::Interact(std::shared_ptr<ItemData> /*item*/,
+                                                engine::Ref<engine::SceneObject> /*go*/) {
+    return true;
+}
+
+void InteractableWithRequiredPosition::TryInteract(std::shared_ptr<ItemData> item, engine::Ref<engine::SceneObject> go) {
+    if (!interactable) return;
+    PlayerCharacter* player = PlayerCharacter::Instance.Get();
+    if (!player) return;
+    lastInteractData = item;
+    lastInteractGo = go;
+    if (!PlayerWithinRange()) {
+        // The callback may come after this object is gone: it checks.
+        auto self = SelfRef<InteractableWithRequiredPosition>();
+        player->TryMoveToLocation(requiredPosition->Position(), [self] {
+            if (InteractableWithRequiredPosition* interactable = self.Get()) interactable->OnWalkingStopped();
+        });
+        return;
+    }
+    Resolve(std::move(item), std::move(go));
+}
+
+void InteractableWithRequiredPosition::OnWalkingStopped() {
+    PlayerCharacter* player = PlayerCharacter::Instance.Get();
+    if (!player) return;
+    if (!PlayerWithinRange()) {
+        player->Refuse();
+        return;
+    }
+    Resolve(lastInteractData, lastInteractGo);
+}
+
+void InteractableWithRequiredPosition::Resolve(std::shared_ptr<ItemData> item, engine::Ref<engine::SceneObject> go) {
+    if (PlayerCharacter* player = PlayerCharacter::Instance.Get())
+        player->FaceRight(player->GetTransform().Position().x < GetTransform().Position().x);
+
+    if (alwaysRefuse || !Interact(std::move(item), std::move(go))) {
+        onInteractReturnFalse.Invoke();
+        if (PlayerCharacter* player = PlayerCharacter::Instance.Get()) player->Refuse();
+        return;
+    }
+    onInteractedSuccess.Invoke();
+    // Read only now: Interact and the event may change them.
+    if (interactAnimationWhenSuccess)
+        if (PlayerCharacter* player = PlayerCharacter::Instance.Get()) player->Interact(highPosition);
+}
+
+bool InteractableWithRequiredPosition::PlayerWithinRange() {
+    if (!requirePosition) return true;
+    const engine::Transform* target = requiredPosition.Get();
+    if (!target) {
+        if (!missingPositionReported) {
+            engine::Log::Error("InteractableWithRequiredPosition '" + Object().Path() +
+                               "': requirePosition is set but requiredPosition is missing; interacting where the "
+                               "player stands");
+            missingPositionReported = true;
+        }
+        return true;
+    }
+    const PlayerCharacter* player = PlayerCharacter::Instance.Get();
+    if (!player) return false;
+    const engine::Vector2 offset = target->Position().XY() - player->GetTransform().Position().XY();
+    return offset.SqrLength() <= errorRadius * errorRadius;
+}
+
+void InteractableWithRequiredPosition::InvokeOnSuccessEvent() { onInteractedSuccess.Invoke(); }
+
+void InteractableWithRequiredPosition::Interactable(bool value) {
+    interactable = value;
+    if (auto* collider = Object().FindComponent<engine::Collider2D>()) collider->SetEnabled(value);
+}
+
+TQ_REGISTER_COMPONENT(InteractableWithRequiredPosition, engine::Component) {
+    using Self = InteractableWithRequiredPosition;
+    type.Field("requiredPosition", &Self::requiredPosition);
+    type.Field("requirePosition", &Self::requirePosition);
+    type.Field("errorRadius", &Self::errorRadius);
+    type.Field("interactAnimationWhenSuccess", &Self::interactAnimationWhenSuccess);
+    type.Field("ignoreClickWhenNotPlayerNotControllable", &Self::ignoreClickWhenNotPlayerNotControllable);
+    type.Field("highPosition", &Self::highPosition);
+    type.Field("onInteractedSuccess", &Self::onInteractedSuccess);
+    type.Field("onInteractReturnFalse", &Self::onInteractReturnFalse);
+    type.Field("lastInteractData", &Self::lastInteractData);
+    type.Field("lastInteractGo", &Self::lastInteractGo);
+    type.Field("interactable", &Self::interactable);
+    type.Field("alwaysRefuse", &Self::alwaysRefuse);
+    type.Operation("RequiredPosition", static_cast<void (Self::*)(bool)>(&Self::RequiredPosition));
+    type.Operation("Interactable", static_cast<void (Self::*)(bool)>(&Self::Interactable));
+    type.Operation("AlwaysRefuse", static_cast<void (Self::*)(bool)>(&Self::AlwaysRefuse));
+    type.Operation("InvokeOnSuccessEvent", &Self::InvokeOnSuccessEvent);
+    type.Property("RequiredPosition", static_cast<bool (Self::*)() const>(&Self::RequiredPosition));
+    type.Property("Interactable", static_cast<bool (Self::*)() const>(&Self::Interactable));
+    type.Property("AlwaysRefuse", static_cast<bool (Self::*)() const>(&Self::AlwaysRefuse));
+}

@@ -1,0 +1,79 @@
+#pragma once
+// A circle around its object inside which the player acts from a distance.
+// One field is in control at a time; each frame it looks for the
+// IForceFieldEffectable components on the colliders inside its circle and
+// tells each whether it is in range. Taking control (a remote switch writes
+// InControl) takes it from the field that had it.
+//
+// The look runs every frame without allocating: the collider buffer is made
+// once, and the two in-range sets are small flat lists that are swapped and
+// refilled. Flat lists also keep the order of the InRange writes that of the
+// overlap results, so runs repeat exactly. Entries hold weak handles: an
+// effectable destroyed while in range is simply dropped.
+#include <cstdint>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/DesignerEvent.h"
+#include "engine/Ref.h"
+#include "engine/TypeRegistry.h"
+#include "engine/physics/Physics2D.h"
+#include "mechanisms/IForceFieldEffectable.h"
+
+namespace engine {
+class Collider2D;
+}
+
+class ForceFieldController : public engine::Component {
+    TQ_REFLECT(ForceFieldController)
+public:
+    // The field that took control last. Not cleared when it gives control up,
+    // so it may name a field no longer in control; reads as none once gone.
+    static inline engine::Ref<ForceFieldController> CurrentControlling;
+
+    bool InControl() const { return inControl; }
+    // True takes control: this field's onGetControl, it becomes
+    // CurrentControlling, the previous field's objects leave range, then that
+    // field's onLoseControl. False gives control up and empties the range.
+    // A write that does not change the state invokes no event.
+    void InControl(bool value);
+
+    // One look: InRange true to effectables that came into the circle, false
+    // to those that left it. At most overlapCheckBufferSize colliders count.
+    void OverlapCircle();
+    // InRange false to every effectable in range, then the range is empty.
+    void SetAllNotInRange();
+
+    // Effectables in range after the last look.
+    std::size_t InRangeCount() const { return inRangeInteractables.size(); }
+    bool IsInRange(const IForceFieldEffectable& effectable) const;
+
+    // World units, around the object's (x, y).
+    float radius = 2;
+    // Read when the component is created.
+    std::int32_t overlapCheckBufferSize = 20;
+    unsigned interactLayers = engine::kAllLayers;
+    engine::DesignerEvent<> onGetControl;
+    engine::DesignerEvent<> onLoseControl;
+    // The editor value says whether the field starts in control; at run time
+    // write InControl instead.
+    bool inControl = false;
+
+protected:
+    void OnCreated() override;
+    void OnFrame() override;
+
+private:
+    struct Entry {
+        IForceFieldEffectable* effectable = nullptr;
+        engine::Ref<engine::Component> component;
+        bool Alive() const { return component.Get() != nullptr; }
+    };
+    static bool Contains(const std::vector<Entry>& set, const IForceFieldEffectable* effectable);
+
+    std::vector<Entry> inRangeInteractables;
+    std::vector<Entry> prevInRangeSet;
+    // Written by each query and read only within it: the pointers are good
+    // for that frame only.
+    std::vector<engine::Collider2D*> overlapBuffer;
+};

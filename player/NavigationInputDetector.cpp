@@ -1,0 +1,22 @@
+#include "player/NavigationInputDetector.h"
+
+#include "engine/Log.h"
+#include "engine/camera/Camera.h"
+#include "game/Messenger.h"
+#include "player/CameraController.h"
+#include "player/PlayerCharacter.h"
+
+void NavigationInputDetector::OnPointerTapped(const engine::PointerEvent& event) {
+    const CameraController* controller = CameraController::Instance.Get();
+    const engine::Camera* camera = controller ? controller->MainCamera().Get() : nullptr;
+    if (!camera) {
+        engine::Log::Error("NavigationInputDetector '" + Object().Path() + "': no camera controller with a camera");
+        return;
+    }
+    const engine::Vector3 world = camera->ScreenToWorld({event.position.x, event.position.y, 0});
+    const engine::Vector3 target{world.x, world.y, GetTransform().Position().z};
+    if (PlayerCharacter* player = PlayerCharacter::Instance.Get()) player->TryMoveToLocation(target);
+    Messenger::NavigationClicked.Publish({target.x, target.y});
+}
+
+TQ_REGISTER_COMPONENT(NavigationInputDetector, engine::Component) {}

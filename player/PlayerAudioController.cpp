@@ -1,0 +1,33 @@
+#include "player/PlayerAudioController.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/audio/Audio.h"
+#include "player/PlayerCharacter.h"
+
+void PlayerAudioController::OnCreated() {
+    if (PlayerCharacter* character = Object().FindComponent<PlayerCharacter>())
+        characterRef = character->SelfRef<PlayerCharacter>();
+    else
+        engine::Log::Error("PlayerAudioController '" + Object().Path() + "': no PlayerCharacter on its object");
+}
+
+void PlayerAudioController::OnFirstFrame() {
+    PlayerCharacter* character = characterRef.Get();
+    if (!character) return;
+    handHoldListener = character->onHandHoldChanged.Add([self = SelfRef<PlayerAudioController>()](bool holding) {
+        PlayerAudioController* audio = self.Get();
+        if (!audio || !holding || !audio->pickAndPutAudio) return;
+        if (const PlayerCharacter* character = audio->characterRef.Get())
+            audio->GetEngine().Service<engine::Audio>().PlayClipAtPoint(audio->pickAndPutAudio,
+                                                                      character->GetTransform().Position());
+    });
+}
+
+void PlayerAudioController::OnDestroyed() {
+    if (PlayerCharacter* character = characterRef.Get()) character->onHandHoldChanged.Remove(handHoldListener);
+}
+
+TQ_REGISTER_COMPONENT(PlayerAudioController, engine::Component) {
+    type.Field("pickAndPutAudio", &PlayerAudioController::pickAndPutAudio);
+}

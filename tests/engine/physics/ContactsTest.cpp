@@ -1,0 +1,165 @@
+// Contact notifications: triggers and collisions reported after the step,
+// in order, with the other side's data, and ended when a collider goes.
+#include <gtest/gtest.h>
+
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+using namespace engine;
+using namespace physicstest;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class ContactsTest : public ::testing::Test {
+protected:
+    void Steps(int count) {
+        for (int i = 0; i < count; ++i) engine.RunFrame(kStep);
+    }
+    // A ball that slides along x without gravity, through whatever lies at x = 0.
+    RigidBody2D& Ball(Vector2 from, Vector2 velocity) {
+        SceneObject& ball = MakeObject(engine, "Ball", from);
+        ball.AddComponent<CircleCollider2D>().SetRadius(0.25f);
+        auto& body = ball.AddComponent<RigidBody2D>();
+        body.SetGravityScale(0);
+        body.SetVelocity(velocity);
+        return body;
+    }
+    Engine engine;
+    Lines lines;
+};
+
+TEST_F(ContactsTest, TriggerEnterStayExitComeInOrderOnBothSides) {
+    SceneObject& area = MakeObject(engine, "Area", {0, 0});
+    AddBox(area, {1, 1}, true);
+    auto& areaLog = AddLog(area, "area", lines);
+    RigidBody2D& ball = Ball({-1.5f, 0}, {4, 0});
+    auto& ballLog = AddLog(ball.Object(), "ball", lines);
+
+    Steps(15);
+    EXPECT_EQ(lines, (Lines{"area TriggerEntered Ball", "ball TriggerEntered Area"}))
+        << "entered, not yet left, after 0.3 s";
+    Steps(25);
+    EXPECT_EQ(lines, (Lines{"area TriggerEntered Ball", "ball TriggerEntered Area", "area TriggerExited Ball",
+                            "ball TriggerExited Area"}));
+    // Crossing 1.5 units (box plus ball) at 0.08 units per step takes about 19 steps.
+    EXPECT_GE(areaLog.stays, 16);
+    EXPECT_LE(areaLog.stays, 20);
+    EXPECT_EQ(areaLog.stays, ballLog.stays);
+    EXPECT_TRUE(areaLog.began.empty()) << "a trigger never raises collision hooks";
+}
+
+TEST_F(ContactsTest, CollisionBeginsWithTheOtherSidesDataAndEndsWhenAColliderIsDisabled) {
+    SceneObject& ground = MakeObject(engine, "Ground", {0, -0.5f});
+    auto& groundBox = AddBox(ground, {10, 1});
+    auto& groundLog = AddLog(ground, "ground", lines);
+    SceneObject& crate = MakeObject(engine, "Crate", {0, 1});
+    AddBox(crate, {1, 1});
+    auto& body = crate.AddComponent<RigidBody2D>();
+    auto& crateLog = AddLog(crate, "crate", lines);
+
+    Steps(40);
+    ASSERT_EQ(lines, (Lines{"ground CollisionBegan Crate", "crate CollisionBegan Ground"}));
+    const Collision2D& seenByCrate = crateLog.began.front();
+    EXPECT_EQ(seenByCrate.collider, &groundBox);
+    EXPECT_EQ(seenByCrate.rigidBody, nullptr) << "the ground has no body";
+    EXPECT_EQ(&seenByCrate.Object(), &ground);
+    const Collision2D& seenByGround = groundLog.began.front();
+    EXPECT_EQ(seenByGround.rigidBody, &body);
+    EXPECT_EQ(&seenByGround.Object(), &crate) << "the body's object";
+    ASSERT_FALSE(crateLog.beganPoints.front().empty());
+    for (const ContactPoint2D& point : crateLog.beganPoints.front()) {
+        EXPECT_NEAR(point.point.y, 0, 0.05f) << "on the ground's surface";
+        EXPECT_NEAR(point.normal.y, 1, 1e-4f) << "for the crate, pointing from the ground to it";
+    }
+    for (const ContactPoint2D& point : groundLog.beganPoints.front()) EXPECT_NEAR(point.normal.y, -1, 1e-4f);
+    EXPECT_GT(crateLog.stays, 0);
+
+    lines.clear();
+    groundBox.SetEnabled(false);
+    EXPECT_EQ(lines, (Lines{"ground CollisionEnded Crate", "crate CollisionEnded Ground"}))
+        << "at once, not at the next step";
+    Steps(5);
+    EXPECT_EQ(lines.size(), 2u) << "and not again";
+    groundBox.SetEnabled(true);
+    crate.GetTransform().SetPosition({0, 0.5f, 0});
+    Steps(2);
+    EXPECT_EQ(lines.back(), "crate CollisionBegan Ground") << "enabled again: a new begin";
+}
+
+TEST_F(ContactsTest, DestroyingAnObjectEndsItsContactsAtTheEndOfTheFrame) {
+    SceneObject& area = MakeObject(engine, "Area", {0, 0});
+    AddBox(area, {2, 2}, true);
+    AddLog(area, "area", lines);
+    RigidBody2D& ball = Ball({0, 0}, {});
+    Steps(1);
+    ASSERT_EQ(lines, Lines{"area TriggerEntered Ball"});
+    ball.Object().Destroy();
+    EXPECT_EQ(lines.size(), 1u);
+    Steps(1);
+    EXPECT_EQ(lines, (Lines{"area TriggerEntered Ball", "area TriggerExited Ball"}));
+}
+
+TEST_F(ContactsTest, ACollidersContactsAreAlsoReportedToItsBodysObject) {
+    SceneObject& area = MakeObject(engine, "Area", {0, 0});
+    AddBox(area, {2, 2}, true);
+    SceneObject& cart = MakeObject(engine, "Cart", {0, 0});
+    auto& body = cart.AddComponent<RigidBody2D>();
+    body.SetGravityScale(0);
+    AddLog(cart, "cart", lines);
+    SceneObject& sensor = engine.CreateObject("Sensor", &cart);
+    sensor.AddComponent<CircleCollider2D>();
+    AddLog(sensor, "sensor", lines);
+    Steps(1);
+    EXPECT_EQ(lines, (Lines{"sensor TriggerEntered Area", "cart TriggerEntered Area"}));
+    lines.clear();
+    sensor.SetActive(false);
+    EXPECT_EQ(lines, (Lines{"sensor TriggerExited Area", "cart TriggerExited Area"}));
+}
+
+TEST_F(ContactsTest, AHandlerMayDisableOrDestroyCollidersDuringTheNotifications) {
+    // Three balls enter one area in the same step; the area's handler
+    // switches off the second ball's collider and destroys the third ball.
+    SceneObject& area = MakeObject(engine, "Area", {0, 0});
+    AddBox(area, {4, 4}, true);
+    auto& areaLog = AddLog(area, "area", lines);
+    RigidBody2D& first = Ball({-1, 0}, {});
+    RigidBody2D& second = Ball({0, 0}, {});
+    second.Object().SetName("Second");
+    RigidBody2D& third = Ball({1, 0}, {});
+    third.Object().SetName("Third");
+    AddLog(second.Object(), "second", lines);
+    areaLog.onHook = [&](const std::string& hook, Collider2D& other) {
+        if (hook != "TriggerEntered" || &other.Object() != &first.Object()) return;
+        second.Object().FindComponent<CircleCollider2D>()->SetEnabled(false);
+        third.Object().Destroy();
+    };
+    Steps(1);
+    EXPECT_EQ(lines, (Lines{"area TriggerEntered Ball", "area TriggerEntered Third", "area TriggerExited Third"}))
+        << "the second ball's begin had not come yet, so neither side hears of it; the third is there "
+           "until the end of the frame";
+    Steps(1);
+    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(areaLog.stays, 1) << "the first ball stays";
+}
+
+TEST_F(ContactsTest, BodiesAndComponentsMadeInAHookJoinAfterwards) {
+    SceneObject& area = MakeObject(engine, "Area", {0, 0});
+    AddBox(area, {2, 2}, true);
+    auto& areaLog = AddLog(area, "area", lines);
+    areaLog.onHook = [&](const std::string& hook, Collider2D& other) {
+        if (hook != "TriggerEntered" || other.Object().Name() != "Ball") return;
+        AddLog(area, "late", lines);
+        Ball({0.5f, 0}, {}).Object().SetName("Spawned");
+    };
+    Ball({0, 0}, {});
+    Steps(1);
+    EXPECT_EQ(lines, (Lines{"area TriggerEntered Ball", "late TriggerEntered Ball"}))
+        << "a component added to the object during the delivery hears of it too";
+    Steps(1);
+    EXPECT_EQ(lines, (Lines{"area TriggerEntered Ball", "late TriggerEntered Ball", "area TriggerEntered Spawned",
+                            "late TriggerEntered Spawned"}))
+        << "the body made inside the hook takes part from the next step on";
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// The game's own presentation assets in data/ load: every sprite, the mixer
+// "Mixer" with its group "Music", every sound, and the phrases the HUD asks
+// for in each language.
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/localization/Localization.h"
+#include "engine/render/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+const std::filesystem::path kData = std::filesystem::path(TAPQUEST_SOURCE_DIR) / "data";
+
+std::vector<std::string> NamesIn(const char* folder, const char* extension) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(kData / folder))
+        if (entry.path().extension() == extension) names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(GameAssetsTest, SpritesSoundsMixerAndPhrasesLoad) {
+    Engine engine{{kData, {}}};
+    auto& assets = engine.Service<AssetLibrary>();
+    for (const std::string& name : NamesIn("sprites", ".png")) {
+        auto sprite = assets.Load<Sprite>(name);
+        EXPECT_TRUE(sprite) << sprite.Message();
+    }
+    for (const std::string& name : NamesIn("audio", ".wav")) {
+        auto clip = assets.Load<AudioClip>(name);
+        EXPECT_TRUE(clip && (*clip)->Length() > 0) << name;
+    }
+    auto mixer = assets.Load<AudioMixer>("Mixer");
+    ASSERT_TRUE(mixer) << mixer.Message();
+    EXPECT_FALSE((*mixer)->FindMatchingGroups("Music").empty());
+
+    const auto languages = NamesIn("localization", ".json");
+    EXPECT_GE(languages.size(), 2u);
+    for (const std::string& language : languages) {
+        auto table = Localization::ReadTable(engine, language);
+        ASSERT_TRUE(table) << table.Message();
+        for (const char* key : {"LOC_CONFIRM_QUIT", "LOC_YES", "LOC_NO"})
+            EXPECT_EQ(table->count(key), 1u) << language << " " << key;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// The save file: round trip, the tolerance of what follows the end record,
+// every way a file can be unreadable, and a write that fails part-way.
+#include "game/GameSaveManager.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/nrbf/NrbfWriter.h"
+#include "tests/game/GameTestSupport.h"
+
+namespace {
+
+using SaveData = GameSaveManager::GameSaveData;
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+SaveData FilledRecord() {
+    SaveData data;
+    data.eventsSave = {"door_opened", "key_picked"};
+    data.items = {"Key"};
+    data.sceneName = "Level_1_2";
+    data.startPointIndex = 3;
+    return data;
+}
+
+class GameSaveManagerTest : public gametest::GameTest {
+protected:
+    GameSaveManagerTest() : engine(folder.Config()) {
+        saveManager = &engine.CreateObject("Saves").AddComponent<GameSaveManager>();
+    }
+
+    engine::Engine engine;
+    GameSaveManager* saveManager = nullptr;
+    engine::LogCapture log;
+};
+
+TEST_F(GameSaveManagerTest, SavedRecordReadsBackInOrder) {
+    saveManager->SaveData(FilledRecord());
+
+    EXPECT_EQ(saveManager->SavePath(), folder.SaveFile());
+    EXPECT_TRUE(saveManager->CheckValidSave());
+    SaveData read = saveManager->LoadData();
+    EXPECT_EQ(read, FilledRecord());
+    EXPECT_EQ(read.lastAdsWatchTimeTicks, 0);
+    EXPECT_EQ(log.Lines().size(), 0u);
+}
+
+TEST_F(GameSaveManagerTest, NoFileIsNoSaveAndAnEmptyRecordWithoutALogLine) {
+    EXPECT_FALSE(saveManager->CheckValidSave());
+    EXPECT_EQ(saveManager->LoadData(), SaveData{});
+    EXPECT_EQ(log.Lines().size(), 0u);
+}
+
+TEST_F(GameSaveManagerTest, ClearedFileIsAValidSaveWithNoScene) {
+    saveManager->SaveData(FilledRecord());
+    saveManager->Clear();
+
+    EXPECT_TRUE(saveManager->CheckValidSave());
+    SaveData read = saveManager->LoadData();
+    EXPECT_EQ(read, SaveData{});
+    EXPECT_FALSE(read.sceneName.has_value());
+}
+
+// An older, longer save written in place leaves its tail after the end record.
+TEST_F(GameSaveManagerTest, BytesAfterTheEndRecordAreIgnored) {
+    std::vector<std::uint8_t> longer = GameSaveManager::Serialize(FilledRecord());
+    SaveData shorter;
+    shorter.sceneName = "A";
+    std::vector<std::uint8_t> bytes = GameSaveManager::Serialize(shorter);
+    ASSERT_LT(bytes.size(), longer.size());
+    bytes.insert(bytes.end(), longer.begin() + static_cast<std::ptrdiff_t>(bytes.size()), longer.end());
+    WriteBytes(folder.SaveFile(), bytes);
+
+    EXPECT_TRUE(saveManager->CheckValidSave());
+    EXPECT_EQ(saveManager->LoadData(), shorter);
+    EXPECT_EQ(log.Lines().size(), 0u);
+}
+
+// Every cut of a good save, and other bytes that are no stream: not a save,
+// and loading gives the error line and an empty record.
+TEST_F(GameSaveManagerTest, UnreadableFilesAreNoSaveAndLoadEmpty) {
+    const std::vector<std::uint8_t> good = GameSaveManager::Serialize(FilledRecord());
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> cases = {
+        {"zero-length", {}},
+        {"text", {'h', 'e', 'l', 'l', 'o'}},
+        {"header only", std::vector<std::uint8_t>(good.begin(), good.begin() + 17)},
+    };
+    for (std::size_t length = 1; length < good.size(); ++length)
+        cases.push_back({"cut at " + std::to_string(length),
+                         std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length))});
+
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        WriteBytes(folder.SaveFile(), bytes);
+        log.Clear();
+        EXPECT_FALSE(saveManager->CheckValidSave());
+        EXPECT_EQ(log.Lines().size(), 0u);
+        EXPECT_EQ(saveManager->LoadData(), SaveData{});
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("Can not deserialize the saved data"));
+    }
+}
+
+// A stream that reads but whose root is not the record passes the check and
+// still loads as an empty record with the error line.
+TEST_F(GameSaveManagerTest, LoneListAsRootIsValidButNotARecord) {
+    engine::nrbf::StringList list;
+    list.items = {std::string("door_opened")};
+    WriteBytes(folder.SaveFile(), engine::nrbf::NrbfWriter().Write(list));
+
+    EXPECT_TRUE(saveManager->CheckValidSave());
+    EXPECT_EQ(saveManager->LoadData(), SaveData{});
+    EXPECT_TRUE(log.Contains("Can not deserialize the saved data"));
+}
+
+TEST_F(GameSaveManagerTest, OtherClassesAreNotDeserialised) {
+    engine::nrbf::ClassValue other;
+    other.className = "Cheats+Unlocks";
+    other.libraryName = std::string(GameSaveManager::kLibraryName);
+    other.members = {{"all", std::int32_t{1}}};
+    WriteBytes(folder.SaveFile(), engine::nrbf::NrbfWriter().Write(other));
+
+    EXPECT_FALSE(saveManager->CheckValidSave());
+    EXPECT_EQ(saveManager->LoadData(), SaveData{});
+    EXPECT_TRUE(log.Contains("Can not deserialize the saved data"));
+}
+
+TEST_F(GameSaveManagerTest, FileThatCannotBeOpenedIsUnreadable) {
+    std::filesystem::create_directories(folder.SaveFile());
+
+    EXPECT_FALSE(saveManager->CheckValidSave());
+    EXPECT_EQ(saveManager->LoadData(), SaveData{});
+    EXPECT_TRUE(log.Contains("Can not deserialize the saved data"));
+}
+
+TEST_F(GameSaveManagerTest, WriteFailingPartWayLeavesThePreviousSave) {
+    saveManager->SaveData(FilledRecord());
+    SaveData next = FilledRecord();
+    next.sceneName = "Level_2_1";
+    next.eventsSave.push_back("lever_pulled");
+    const std::size_t size = GameSaveManager::Serialize(next).size();
+
+    // The hook sees the bytes written so far; fail after the first bytes, in
+    // the middle and just before the rename.
+    static std::size_t failAt = 0;
+    for (std::size_t at : {std::size_t{0}, size / 2, size}) {
+        SCOPED_TRACE(at);
+        failAt = at;
+        engine::SetWriteFaultHook([](std::size_t written) { return written < failAt; });
+        log.Clear();
+        saveManager->SaveData(next);
+        engine::SetWriteFaultHook(nullptr);
+
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_EQ(saveManager->LoadData(), FilledRecord());
+        for (const auto& entry : std::filesystem::directory_iterator(folder.SaveFile().parent_path()))
+            EXPECT_EQ(entry.path().filename(), "playerSave.dat");
+    }
+
+    saveManager->SaveData(next);
+    EXPECT_EQ(saveManager->LoadData(), next);
+}
+
+TEST(GameSaveRecordTest, StringsKeepTheirBytes) {
+    SaveData data;
+    data.eventsSave = {std::string(300, 'e'), "\xC3\xA9t\xC3\xA9", ""};
+    data.items = {"Key", "Key"};
+    data.sceneName = "";
+    data.startPointIndex = -1;
+    data.lastAdsWatchTimeTicks = 638'000'000'000'000'000;
+
+    auto read = GameSaveManager::Deserialize(GameSaveManager::Serialize(data));
+    ASSERT_TRUE(read) << read.Message();
+    EXPECT_EQ(*read, data);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#pragma once
+// Shared fixtures of the game flow tests: a temporary content and save folder
+// written by the test, a menu scene with the controller object, a clock the
+// test sets, and the statics reset between cases.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "game/GameController.h"
+#include "utils/DeviceTimeProvider.h"
+#include "utils/VeskTime.h"
+
+namespace gametest {
+
+// data/ and save/ in a fresh temporary folder, removed afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        static int counter = 0;
+        root = std::filesystem::temp_directory_path() /
+               ("tapquest-game-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "data");
+        std::filesystem::create_directories(root / "save");
+    }
+    ~TempFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(root, error);
+    }
+    void Write(const std::string& relative, const std::string& text) const {
+        std::filesystem::path path = root / "data" / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+    engine::EngineConfig Config() const { return {root / "data", root / "save"}; }
+    std::filesystem::path SaveFile() const { return root / "save" / "playerSave.dat"; }
+
+    std::filesystem::path root;
+};
+
+// The menu carries the controller object, as the game's first scene does.
+inline constexpr const char* kMenuScene = R"({"objects": [
+    {"name": "GameController", "components": [
+        {"type": "GameController"}, {"type": "GameSaveManager"}, {"type": "Inventory"}]},
+    {"name": "Title"}]})";
+
+// A fixed device clock, in ticks; 0 leaves the system clock.
+inline std::int64_t& ClockTicks() {
+    static std::int64_t ticks = 0;
+    return ticks;
+}
+
+// Resets what outlives one engine: the device clock, the provider, the scene
+// changer and the write fault hook.
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClockTicks() = VeskUtils::VeskTime::SecToTicks(63'900'000'000);
+        VeskUtils::DeviceTimeProvider::clock = [] { return VeskUtils::VeskTime::FromTicks(ClockTicks()); };
+        VeskUtils::VeskTime::SetProvider(nullptr);
+    }
+    void TearDown() override {
+        VeskUtils::DeviceTimeProvider::clock = nullptr;
+        VeskUtils::VeskTime::SetProvider(nullptr);
+        GameController::sceneChanger = nullptr;
+        engine::SetWriteFaultHook(nullptr);
+    }
+
+    // A project of the menu and two levels, each level with what the test adds.
+    void WriteProject(const std::string& level1Objects = "[]", const std::string& level2Objects = "[]") {
+        folder.Write("project.json",
+                     R"({"scenes": ["MenuScene", "Level_1_1", "Level_1_2"], "firstScene": "MenuScene"})");
+        folder.Write("scenes/MenuScene.json", kMenuScene);
+        folder.Write("scenes/Level_1_1.json", R"({"objects": )" + level1Objects + "}");
+        folder.Write("scenes/Level_1_2.json", R"({"objects": )" + level2Objects + "}");
+    }
+
+    // Runs frames until the pending scene load has been activated.
+    void RunUntilScene(engine::Engine& engine, const std::string& name, int maxFrames = 10) {
+        for (int i = 0; i < maxFrames && engine.ActiveScene().Name() != name; ++i) engine.RunFrame(1.0f / 60);
+        ASSERT_EQ(engine.ActiveScene().Name(), name);
+        engine.RunFrame(1.0f / 60);
+    }
+
+    TempFolder folder;
+};
+
+}  // namespace gametest

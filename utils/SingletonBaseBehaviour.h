@@ -1,0 +1,95 @@
+#pragma once
+// Base of a component with one shared instance, reached through Instance().
+// Reading Instance() with none alive makes one on a new scene object
+// "SingletonInstance". A later T keeps nothing: it destroys its own object.
+// T is the deriving class itself:
+//   class GameMusicController : public VeskUtils::SingletonBaseBehaviour<GameMusicController> { ... };
+#include "engine/Engine.h"
+#include "engine/Ref.h"
+#include "engine/SceneObject.h"
+
+namespace VeskUtils {
+
+template <class T>
+class SingletonBaseBehaviour : public engine::Component {
+public:
+    // The live instance, made on demand; none when T does not allow that or
+    // no engine runs.
+    static engine::Ref<T> Instance();
+
+protected:
+    virtual bool AllowCreateOnDemand() const { return true; }
+    // True: the instance's object goes with its scene instead of being kept.
+    virtual bool DestroyOnload() const { return false; }
+    // Once per instance, before OnAwake.
+    virtual void OnInitialize() {}
+    virtual void OnAwake() {}
+    // Every destroyed T, duplicates too.
+    virtual void OnDestroyMessage() {}
+
+    void OnCreated() final;
+    void OnDestroyed() final;
+
+private:
+    static engine::Ref<T> CreateInstanceInScene();
+    static void ClearInstance() {
+        instance.Reset();
+        initialized = false;
+    }
+
+    static inline engine::Ref<T> instance;
+    // Whether OnInitialize has run for `instance`.
+    static inline bool initialized = false;
+};
+
+template <class T>
+engine::Ref<T> SingletonBaseBehaviour<T>::Instance() {
+    // An instance of an engine that is gone reads as none; its flag goes with it.
+    if (!instance) ClearInstance();
+    if (instance || !engine::Engine::HasCurrent()) return instance;
+    engine::Ref<T> made = CreateInstanceInScene();
+    T* component = made.Get();
+    if (!component) return {};
+    if (!static_cast<SingletonBaseBehaviour&>(*component).AllowCreateOnDemand()) {
+        component->Object().Destroy();
+        ClearInstance();
+        return {};
+    }
+    if (!initialized) {
+        static_cast<SingletonBaseBehaviour&>(*component).OnInitialize();
+        initialized = true;
+    }
+    instance = made;
+    return instance;
+}
+
+template <class T>
+engine::Ref<T> SingletonBaseBehaviour<T>::CreateInstanceInScene() {
+    engine::SceneObject& object = engine::Engine::Current().CreateObject("SingletonInstance");
+    // Adding it runs its creation step at once.
+    return object.AddComponent<T>().template SelfRef<T>();
+}
+
+template <class T>
+void SingletonBaseBehaviour<T>::OnCreated() {
+    if (!instance) ClearInstance();
+    if (instance && instance.Get() != this) {
+        Object().Destroy();
+        return;
+    }
+    instance = SelfRef<T>();
+    if (!initialized) {
+        OnInitialize();
+        initialized = true;
+    }
+    if (!DestroyOnload()) Object().KeepAcrossLoads();
+    OnAwake();
+}
+
+template <class T>
+void SingletonBaseBehaviour<T>::OnDestroyed() {
+    if (instance.Get() == this) ClearInstance();
+    OnDestroyMessage();
+}
+
+}  // namespace VeskUtils
