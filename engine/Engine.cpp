@@ -241,11 +241,13 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
         o->activeInHierarchy = false;
         for (const auto& component : o->components) component->Deactivate();
     }
+    // Components are marked only after every destroy step ran, so a destroy
+    // step can still reach the object's other components by name.
     for (SceneObject* o : subtree)
-        for (const auto& component : o->components) {
-            component->destroyPending = true;
+        for (const auto& component : o->components)
             if (component->created) component->OnDestroyed();
-        }
+    for (SceneObject* o : subtree)
+        for (const auto& component : o->components) component->destroyPending = true;
     for (SceneObject* o : subtree)
         for (const auto& component : o->components) {
             componentList[component->listIndex] = nullptr;

@@ -51,8 +51,10 @@ TEST_F(MessageOnDestroyTest, TellsTheTargetWhenItsObjectIsDestroyed) {
 
 TEST_F(MessageOnDestroyTest, AnEmptyTargetIsTheOwnObjectAndAnEmptyMessageSendsNothing) {
     engine::SceneObject& self = engine.CreateObject("Self");
+    // One probe before the sender and one after: both still take the message,
+    // whichever destroy step ran first.
+    self.AddComponent<DestroyMessageProbe>();
     self.AddComponent<MessageOnDestroy>().message = "OnObjectDestroyed";
-    // After the sender: components whose own destroy step has run take no more calls.
     self.AddComponent<DestroyMessageProbe>();
     engine::SceneObject& silent = engine.CreateObject("Silent");
     silent.AddComponent<DestroyMessageProbe>();
@@ -61,7 +63,7 @@ TEST_F(MessageOnDestroyTest, AnEmptyTargetIsTheOwnObjectAndAnEmptyMessageSendsNo
     self.Destroy();
     silent.Destroy();
     engine.RunFrame(1.0f / 60);
-    EXPECT_EQ(Received(), (std::vector<std::string>{"Self"}));
+    EXPECT_EQ(Received(), (std::vector<std::string>{"Self", "Self"}));
 }
 
 }  // namespace
