@@ -32,7 +32,6 @@
 #include "engine/physics/RaycastHit2D.h"
 
 class b2World;
-class b2Body;
 
 namespace engine {
 
