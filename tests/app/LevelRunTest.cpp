@@ -1,0 +1,63 @@
+// The bundled levels played by the real executable from input scripts, as a
+// player would: tap beyond the rock, then tap the east door.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/app/AppRunner.h"
+#include "tests/engine/core/CoreTestSupport.h"
+
+namespace {
+
+nlohmann::json ObjectAt(const nlohmann::json& dump, const std::string& path) {
+    for (const auto& scene : dump["scenes"])
+        for (const auto& object : scene["objects"])
+            if (object["path"] == path) return object;
+    return {};
+}
+
+class LevelRunTest : public ::testing::Test {
+protected:
+    nlohmann::json Run(long long frames) {
+        std::filesystem::path dump = folder.root / ("dump-" + std::to_string(frames) + ".json");
+        apptest::RunResult run = apptest::RunApp(
+            "play --headless --scene Level_1_1 --frames " + std::to_string(frames) + " --save-dir '" +
+            (folder.root / "save").string() + "' --input '" TAPQUEST_SOURCE_DIR
+            "/tests/data/scripts/Level_1_1_walk_and_exit.json' --dump-state '" + dump.string() + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        output = run.output;
+        std::ifstream in(dump);
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+    coretest::TempDataFolder folder;
+    std::string output;
+};
+
+TEST_F(LevelRunTest, TheTappedPointIsReachedAroundTheRock) {
+    nlohmann::json dump = Run(399);
+    ASSERT_FALSE(dump.is_discarded());
+    EXPECT_EQ(dump["activeScene"], "Level_1_1");
+    nlohmann::json player = ObjectAt(dump, "Player");
+    ASSERT_FALSE(player.is_null());
+    // The tap at (6, 0) goes through the camera to a screen pixel and back.
+    EXPECT_NEAR(player["position"][0].get<double>(), 6.0, 1e-4);
+    EXPECT_NEAR(player["position"][1].get<double>(), 0.0, 1e-4);
+}
+
+TEST_F(LevelRunTest, TheEastDoorLeadsToTheNextLevelAtItsStartPointAndSaves) {
+    nlohmann::json dump = Run(900);
+    ASSERT_FALSE(dump.is_discarded());
+    EXPECT_EQ(dump["activeScene"], "Level_1_2");
+    EXPECT_NE(output.find("Level_1_2: came in through the west door"), std::string::npos) << output;
+    nlohmann::json player = ObjectAt(dump, "Player");
+    EXPECT_NEAR(player["position"][0].get<double>(), -9.5, 1e-4);
+    EXPECT_NEAR(player["position"][1].get<double>(), 0.5, 1e-4);
+
+    apptest::RunResult inspect = apptest::RunApp("save inspect --save-dir '" + (folder.root / "save").string() + "'");
+    ASSERT_EQ(inspect.status, 0) << inspect.output;
+    nlohmann::json save = nlohmann::json::parse(inspect.output);
+    EXPECT_EQ(save["sceneName"], "Level_1_2");
+    EXPECT_EQ(save["startPointIndex"], 0);
+}
+
+}  // namespace
