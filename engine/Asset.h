@@ -32,6 +32,12 @@ public:
         return std::static_pointer_cast<T>(*loaded);
     }
     Result<std::shared_ptr<void>> Load(std::type_index type, const std::string& name);
+    // Loaders register an asset before reading its fields, so a field that
+    // leads back to the same asset finds it; Forget drops it on failure.
+    void Remember(std::type_index type, const std::string& name, std::shared_ptr<void> asset) {
+        cache[{type, name}] = std::move(asset);
+    }
+    void Forget(std::type_index type, const std::string& name) { cache.erase({type, name}); }
     // Adds an asset made by code (tests, generated content).
     template <class T>
     void Add(const std::string& name, std::shared_ptr<T> asset) {
@@ -87,8 +93,14 @@ void MarkAssetFolder(TypeBuilder<T>& builder, const char* folder) {
         if (!root) return root.TakeError();
         auto asset = std::make_shared<T>();
         asset->name = name;
+        AssetLibrary& library = engine.Service<AssetLibrary>();
+        library.Remember(typeid(T), name, asset);
         LoadContext context(engine, std::string(folder) + "/" + name + ".json");
-        TQ_TRY(ReadAssetFields(*TypeRegistry::Find<T>(), asset.get(), *root, context));
+        auto read = ReadAssetFields(*TypeRegistry::Find<T>(), asset.get(), *root, context);
+        if (!read) {
+            library.Forget(typeid(T), name);
+            return read.TakeError();
+        }
         return std::static_pointer_cast<void>(asset);
     };
 }

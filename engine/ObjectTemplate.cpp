@@ -9,8 +9,14 @@
 namespace engine {
 
 Result<std::unique_ptr<SceneObject>> ObjectTemplate::Build(Engine& engine) const {
+    // A template may name itself through a field (an item whose object is
+    // this template); only building itself inside itself is refused.
+    static std::set<const ObjectTemplate*> building;
+    if (building.count(this)) return MakeError("templates/" + name + ".json: the template contains itself");
+    building.insert(this);
     LoadContext context(engine, "templates/" + name + ".json");
     auto object = SceneLoader(engine).BuildObject(spec, context, "");
+    building.erase(this);
     if (!object) return object.TakeError();
     context.objectPath.clear();
     context.componentType.clear();
@@ -60,15 +66,17 @@ Result<TemplateRef> TemplateLibrary::Load(const std::string& name) {
     if (it != cache.end()) return it->second;
     const std::string label = "templates/" + name + ".json";
     if (!IsSafeName(name)) return MakeError("template '" + name + "': not a valid template name");
-    if (inProgress.count(name)) return MakeError(label + ": the template contains itself");
     auto spec = ReadJsonFile(engine.Config().dataFolder / "templates" / (name + ".json"), label);
     if (!spec) return spec.TakeError();
     auto made = std::make_shared<ObjectTemplate>(name, std::move(*spec));
-    inProgress.insert(name);
-    auto trial = made->Build(engine);
-    inProgress.erase(name);
-    if (!trial) return trial.TakeError();
+    // Cached before the trial build, so references back to it while it is
+    // checked find it; dropped again if the check fails.
     cache[name] = made;
+    auto trial = made->Build(engine);
+    if (!trial) {
+        cache.erase(name);
+        return trial.TakeError();
+    }
     return TemplateRef(made);
 }
 

@@ -44,7 +44,6 @@ public:
 
 private:
     std::map<std::string, TemplateRef> cache;
-    std::set<std::string> inProgress;
 };
 
 template <>

@@ -10,8 +10,10 @@ void CardReader::OnEnterArea(engine::Collider2D* col) {
     engine::Transform& card = col->GetTransform();
     if (engine::Transform* finalPos = cardFinalPos.Get()) card.SetPosition(finalPos->Position());
     card.SetLocalRotation(engine::Quaternion::Identity());
+    // Asked first: a disabled collider is attached to no body.
+    engine::RigidBody2D* body = col->AttachedRigidBody();
     col->SetEnabled(false);
-    if (engine::RigidBody2D* body = col->AttachedRigidBody()) body->SetSimulated(false);
+    if (body) body->SetSimulated(false);
     onCardEntered.Invoke();
 }
 

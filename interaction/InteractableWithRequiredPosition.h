@@ -36,7 +36,7 @@ public:
 
     // Starts an interaction offering `item` and the scene object `go` that
     // carries it (none for an item from the inventory bar). Ignored while
-    // not interactable.
+    // not interactable, and in a scene without a player character.
     void TryInteract(std::shared_ptr<ItemData> item, engine::Ref<engine::SceneObject> go);
     // Whether the player stands within errorRadius of requiredPosition (x, y).
     // A missing requiredPosition is logged once and counts as in range.

@@ -80,6 +80,7 @@ TEST_F(CountedItemContainerTest, TheCountRunsDownToEmpty) {
 TEST_F(CountedItemContainerTest, AHandedOutPickableStaysHiddenUntilItsPickFinishes) {
     CountedItemContainer& dispenser = MakeDispenser(coin, 2);
     dispenser.GetTransform().SetPosition({0, 0.5f, 0});
+    PlacePlayer({-1, 0.5f});
     dispenser.OnPointerTapped({});
     engine::SceneObject* made = engine.FindObject("Coin");
     ASSERT_NE(made, nullptr);

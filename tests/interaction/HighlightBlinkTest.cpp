@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -35,37 +34,53 @@ protected:
 };
 
 TEST_F(HighlightBlinkTest, Timelines) {
-    using Action = void (HighlightBlink::*)();
+    enum class Call { None, StartBlink, StopBink, StayHighlighted, StayUnhighlited };
+    // After `frame` frames (30 frames are half a cycle): make the call, then
+    // expect the highlight (none: no check).
+    struct Step {
+        int frame;
+        Call call;
+        float highlight;
+    };
+    constexpr float kNoCheck = -1;
     struct Case {
         const char* name;
-        // Calls made after that many frames (30 frames = one half of a cycle).
-        std::map<int, Action> actions;
-        // The highlight after that many frames.
-        std::map<int, float> expected;
+        std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"blinks", {{0, &HighlightBlink::StartBlink}}, {{29, 0.1f}, {30, 1}, {59, 1}, {60, 0.1f}, {90, 1}, {120, 0.1f}}},
+        {"blinks",
+         {{0, Call::StartBlink, kNoCheck}, {29, Call::None, 0.1f}, {30, Call::None, 1}, {59, Call::None, 1},
+          {60, Call::None, 0.1f}, {90, Call::None, 1}, {120, Call::None, 0.1f}}},
         {"stopped in the first half: on once more, then off",
-         {{0, &HighlightBlink::StartBlink}, {15, &HighlightBlink::StopBink}},
-         {{16, 0.1f}, {30, 1}, {60, 0.1f}, {90, 0.1f}, {150, 0.1f}}},
+         {{0, Call::StartBlink, kNoCheck}, {15, Call::StopBink, 0.1f}, {30, Call::None, 1}, {60, Call::None, 0.1f},
+          {90, Call::None, 0.1f}, {150, Call::None, 0.1f}}},
         {"highlighted in the second half: off when it ends, and stays off",
-         {{0, &HighlightBlink::StartBlink}, {45, &HighlightBlink::StayHighlighted}},
-         {{46, 1}, {59, 1}, {60, 0.1f}, {90, 0.1f}, {150, 0.1f}}},
-        {"unhighlighted in the first half", {{0, &HighlightBlink::StartBlink}, {10, &HighlightBlink::StayUnhighlited}},
-         {{11, 0.1f}, {30, 1}, {60, 0.1f}, {120, 0.1f}}},
+         {{0, Call::StartBlink, kNoCheck}, {45, Call::StayHighlighted, 1}, {59, Call::None, 1},
+          {60, Call::None, 0.1f}, {90, Call::None, 0.1f}, {150, Call::None, 0.1f}}},
+        {"unhighlighted in the first half",
+         {{0, Call::StartBlink, kNoCheck}, {10, Call::StayUnhighlited, 0.1f}, {30, Call::None, 1},
+          {60, Call::None, 0.1f}, {120, Call::None, 0.1f}}},
         {"a second start runs a second cycle beside the first",
-         {{0, &HighlightBlink::StartBlink}, {45, &HighlightBlink::StartBlink}},
-         {{60, 0.1f}, {74, 0.1f}, {75, 1}, {90, 1}, {105, 0.1f}, {135, 1}}},
+         {{0, Call::StartBlink, kNoCheck}, {45, Call::StartBlink, kNoCheck}, {60, Call::None, 0.1f},
+          {74, Call::None, 0.1f}, {75, Call::None, 1}, {90, Call::None, 1}, {105, Call::None, 0.1f},
+          {135, Call::None, 1}}},
     };
     for (const Case& c : cases) {
         blink->StayUnhighlited();
         for (int i = 0; i < 120; ++i) engine.RunFrame(kFrame);  // lets any earlier cycle end
-        for (int frame = 0; frame <= c.expected.rbegin()->first; ++frame) {
-            if (auto action = c.actions.find(frame); action != c.actions.end()) (blink->*action->second)();
-            if (auto expected = c.expected.find(frame); expected != c.expected.end()) {
-                EXPECT_FLOAT_EQ(Highlight(), expected->second) << c.name << ", frame " << frame;
+        int frame = 0;
+        for (const Step& step : c.steps) {
+            for (; frame < step.frame; ++frame) engine.RunFrame(kFrame);
+            switch (step.call) {
+                case Call::None: break;
+                case Call::StartBlink: blink->StartBlink(); break;
+                case Call::StopBink: blink->StopBink(); break;
+                case Call::StayHighlighted: blink->StayHighlighted(); break;
+                case Call::StayUnhighlited: blink->StayUnhighlited(); break;
             }
-            engine.RunFrame(kFrame);
+            if (step.highlight != kNoCheck) {
+                EXPECT_FLOAT_EQ(Highlight(), step.highlight) << c.name << ", frame " << frame;
+            }
         }
     }
 }
