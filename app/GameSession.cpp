@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/Paths.h"
+#include "engine/localization/Localization.h"
 #include "utils/DeviceTimeProvider.h"
 
 using namespace engine;
@@ -30,6 +31,7 @@ Result<std::unique_ptr<Engine>> StartGame(const PlayOptions& options, const std:
     config.persistentFolder = Paths::PersistentFolder(options.saveFolder);
     auto engine = std::make_unique<Engine>(config);
     TQ_TRY(engine->LoadProject());
+    if (!options.language.empty()) engine->Service<Localization>().SetLanguage(options.language);
 
     // Headless runs (and any run given --clock) see a device clock that starts
     // at a fixed UTC time and advances with game time, so they repeat exactly.

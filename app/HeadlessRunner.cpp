@@ -8,7 +8,6 @@
 #include "engine/Log.h"
 #include "engine/StateDump.h"
 #include "engine/input/InputScript.h"
-#include "engine/localization/Localization.h"
 
 using namespace engine;
 
@@ -38,7 +37,6 @@ int RunHeadless(const PlayOptions& options, const std::filesystem::path& executa
         return 1;
     }
     Engine& engine = **started;
-    if (!options.language.empty()) engine.Service<Localization>().SetLanguage(options.language);
     const long long frames = options.frames >= 0 ? options.frames : 600;
     for (frame = 1; frame <= frames; ++frame) {
         script.Feed(engine, frame);

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/GameSession.h"
-#include "engine/localization/Localization.h"
 #include "engine/render/WindowRunner.h"
 
 using namespace engine;
@@ -15,7 +14,6 @@ int RunWindowed(const PlayOptions& options, const std::filesystem::path& executa
         return 1;
     }
     Engine& engine = **started;
-    if (!options.language.empty()) engine.Service<Localization>().SetLanguage(options.language);
 
     Result<void> result;
     if (!options.screenshotFile.empty()) {

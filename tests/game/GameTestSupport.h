@@ -18,34 +18,11 @@
 #include "game/GameController.h"
 #include "utils/DeviceTimeProvider.h"
 #include "utils/VeskTime.h"
+#include "tests/support/TempDataFolder.h"
 
 namespace gametest {
 
-// data/ and save/ in a fresh temporary folder, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        static int counter = 0;
-        root = std::filesystem::temp_directory_path() /
-               ("tapquest-game-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "data");
-        std::filesystem::create_directories(root / "save");
-    }
-    ~TempFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
-    }
-    void Write(const std::string& relative, const std::string& text) const {
-        std::filesystem::path path = root / "data" / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-    engine::EngineConfig Config() const { return {root / "data", root / "save"}; }
-    std::filesystem::path SaveFile() const { return root / "save" / "playerSave.dat"; }
-
-    std::filesystem::path root;
-};
+using TempFolder = testsupport::TempDataFolder;
 
 // The menu carries the controller object, as the game's first scene does.
 inline constexpr const char* kMenuScene = R"({"objects": [

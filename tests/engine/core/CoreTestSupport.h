@@ -15,30 +15,11 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
+#include "tests/support/TempDataFolder.h"
 
 namespace coretest {
 
-// A temporary folder that holds project.json, scenes/ and templates/ files
-// written by the test; removed afterwards.
-class TempDataFolder {
-public:
-    TempDataFolder() {
-        static int counter = 0;
-        root = std::filesystem::temp_directory_path() /
-               ("tapquest-core-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "data");
-        std::filesystem::create_directories(root / "save");
-    }
-    ~TempDataFolder() { std::filesystem::remove_all(root); }
-    void Write(const std::string& relative, const std::string& text) const {
-        std::filesystem::path path = root / "data" / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-    engine::EngineConfig Config() const { return {root / "data", root / "save"}; }
-    std::filesystem::path root;
-};
+using TempDataFolder = testsupport::TempDataFolder;
 
 // Every hook call as "<name>.<Hook>" in one list shared by all recorders.
 inline std::vector<std::string>& Calls() {
