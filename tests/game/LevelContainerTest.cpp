@@ -34,14 +34,17 @@ protected:
         PlayerTest::SetUp();
         withController = true;
         engine.Service<engine::AssetLibrary>().Add<engine::AudioClip>("Theme", std::make_shared<engine::AudioClip>());
+        previousPlayer = LevelMusic::player;
         LevelMusic::player = [this](const std::shared_ptr<engine::AudioClip>& clip, bool loop) {
             music.push_back(clip->name + (loop ? " loop" : ""));
         };
     }
     void TearDown() override {
-        LevelMusic::player = nullptr;
+        // The music controller installs its player once for the process; give it back.
+        LevelMusic::player = previousPlayer;
         PlayerTest::TearDown();
     }
+    decltype(LevelMusic::player) previousPlayer;
 
     // Enters the level again through start point `index`.
     void Enter(int index) {
