@@ -115,6 +115,10 @@ void GameController::ClearSave() {
 
 void GameController::SetAdsWatchedAndGiveUpgrade() { lastAdsWatchTime = VeskTime::Ticks(VeskTime::UTCNow()); }
 
+std::vector<std::string> GameController::OccuredEvents() const {
+    return EventsManager ? EventsManager->OccuredEvents() : std::vector<std::string>();
+}
+
 bool GameController::HasAdsUpgrade() const {
     const std::int64_t now = VeskTime::Ticks(VeskTime::UTCNow());
     return VeskTime::TicksToSec(now) - VeskTime::TicksToSec(lastAdsWatchTime) <
@@ -141,5 +145,6 @@ TQ_REGISTER_COMPONENT(GameController, engine::Component) {
     type.Operation("ClearSave", &GameController::ClearSave);
     type.Operation("SetAdsWatchedAndGiveUpgrade", &GameController::SetAdsWatchedAndGiveUpgrade);
     type.Property("HasAdsUpgrade", &GameController::HasAdsUpgrade);
+    type.Property("OccuredEvents", &GameController::OccuredEvents);
     type.Property("SecToUpgradeExpire", &GameController::SecToUpgradeExpire);
 }

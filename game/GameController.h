@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/CallbackList.h"
 #include "engine/Component.h"
@@ -72,6 +73,8 @@ public:
     // Whether fewer than adsWatchIntervaleSec whole seconds passed since the
     // last advertisement (a clock set back keeps it true).
     bool HasAdsUpgrade() const;
+    // The story events of this run in order of occurrence (for the state dump).
+    std::vector<std::string> OccuredEvents() const;
     // Seconds left of the upgrade; 1..adsWatchIntervaleSec while it is active.
     std::int64_t SecToUpgradeExpire() const;
 

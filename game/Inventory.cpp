@@ -81,6 +81,8 @@ std::shared_ptr<ItemData> Inventory::FindItemData(const std::string& itemName) c
 
 TQ_REGISTER_COMPONENT(Inventory, engine::Component) {
     type.Field("availableItemDatas", &Inventory::availableItemDatas);
+    // The carried items by name, for the state dump.
+    type.Property("ItemNames", &Inventory::GetSaveData);
     type.Operation("AddItem", static_cast<void (Inventory::*)(const std::string&)>(&Inventory::AddItem));
     type.Operation("RemoveItem", static_cast<void (Inventory::*)(const std::string&)>(&Inventory::RemoveItem));
 }

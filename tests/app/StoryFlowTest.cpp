@@ -1,0 +1,65 @@
+// The whole game as a player goes through it, by the real executable: the
+// menu, new game, the story cards, Level_1_1, the key, the east door; then
+// the save as `tapquest save inspect` shows it, and continue from the menu.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/app/AppRunner.h"
+#include "tests/support/TempDataFolder.h"
+
+namespace {
+
+const nlohmann::json* Component(const nlohmann::json& dump, const std::string& path, const std::string& type) {
+    for (const auto& scene : dump["scenes"])
+        for (const auto& object : scene["objects"])
+            if (object["path"] == path)
+                for (const auto& component : object["components"])
+                    if (component["type"] == type) return &component;
+    return nullptr;
+}
+
+class StoryFlowTest : public ::testing::Test {
+protected:
+    // Plays the first scene with an input script; returns the state dump.
+    nlohmann::json Play(const std::string& script, long long frames, std::string& output) {
+        std::filesystem::path dump = folder.root / (script + ".dump.json");
+        apptest::RunResult run = apptest::RunApp("play --headless --frames " + std::to_string(frames) + " --save-dir '" +
+                                                 (folder.root / "save").string() + "' --input '" TAPQUEST_SOURCE_DIR
+                                                 "/tests/data/scripts/" + script + ".json' --dump-state '" +
+                                                 dump.string() + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        output = run.output;
+        std::ifstream in(dump);
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+    testsupport::TempDataFolder folder;
+};
+
+TEST_F(StoryFlowTest, NewGameThenContinueRestoresTheSceneTheItemsAndTheStoryEvents) {
+    std::string output;
+    nlohmann::json played = Play("NewGame_pick_key_and_exit", 2600, output);
+    ASSERT_FALSE(played.is_discarded());
+    EXPECT_EQ(played["activeScene"], "Level_1_2");
+    EXPECT_NE(output.find("Key: picked"), std::string::npos) << output;
+    EXPECT_NE(output.find("Level_1_1: entered at the west gate"), std::string::npos) << output;
+
+    apptest::RunResult inspect = apptest::RunApp("save inspect --save-dir '" + (folder.root / "save").string() + "'");
+    ASSERT_EQ(inspect.status, 0) << inspect.output;
+    nlohmann::json save = nlohmann::json::parse(inspect.output);
+    EXPECT_EQ(save["sceneName"], "Level_1_2");
+    EXPECT_EQ(save["startPointIndex"], 0);
+    EXPECT_EQ(save["items"], nlohmann::json::array({"Key"}));
+    EXPECT_EQ(save["eventsSave"], nlohmann::json::array({"Level_1_1_KeyPicked"}));
+
+    nlohmann::json continued = Play("Menu_continue", 300, output);
+    ASSERT_FALSE(continued.is_discarded());
+    EXPECT_EQ(continued["activeScene"], "Level_1_2");
+    const nlohmann::json* inventory = Component(continued, "GameController", "Inventory");
+    const nlohmann::json* controller = Component(continued, "GameController", "GameController");
+    ASSERT_TRUE(inventory && controller);
+    EXPECT_EQ((*inventory)["properties"]["ItemNames"], nlohmann::json::array({"Key"}));
+    EXPECT_EQ((*controller)["properties"]["OccuredEvents"], nlohmann::json::array({"Level_1_1_KeyPicked"}));
+}
+
+}  // namespace
