@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/Engine.h"
@@ -65,6 +66,14 @@ Result<void> RunWindow(Engine& engine, const WindowOptions& options, const Frame
     struct VideoGuard {
         ~VideoGuard() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
     } videoGuard;
+    // Without a display SDL falls back to a driver that shows nothing; a
+    // player would see no window, so that is no display unless asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy" ||
+                   std::string(driver) == "evdev") &&
+        !(asked && std::string(asked) == driver))
+        return NoWindow(std::string("no display (SDL chose the '") + driver + "' video driver)");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window(
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
