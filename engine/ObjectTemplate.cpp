@@ -15,7 +15,7 @@ Result<std::unique_ptr<SceneObject>> ObjectTemplate::Build(Engine& engine) const
     if (building.count(this)) return MakeError("templates/" + name + ".json: the template contains itself");
     building.insert(this);
     LoadContext context(engine, "templates/" + name + ".json");
-    auto object = SceneLoader(engine).BuildObject(spec, context, "");
+    auto object = SceneLoader(engine).BuildObject(description, context, "");
     building.erase(this);
     if (!object) return object.TakeError();
     context.objectPath.clear();
@@ -66,9 +66,9 @@ Result<TemplateRef> TemplateLibrary::Load(const std::string& name) {
     if (it != cache.end()) return it->second;
     const std::string label = "templates/" + name + ".json";
     if (!IsSafeName(name)) return MakeError("template '" + name + "': not a valid template name");
-    auto spec = ReadJsonFile(engine.Config().dataFolder / "templates" / (name + ".json"), label);
-    if (!spec) return spec.TakeError();
-    auto made = std::make_shared<ObjectTemplate>(name, std::move(*spec));
+    auto description = ReadJsonFile(engine.Config().dataFolder / "templates" / (name + ".json"), label);
+    if (!description) return description.TakeError();
+    auto made = std::make_shared<ObjectTemplate>(name, std::move(*description));
     // Cached before the trial build, so references back to it while it is
     // checked find it; dropped again if the check fails.
     cache[name] = made;

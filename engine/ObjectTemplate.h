@@ -17,9 +17,9 @@ class SceneObject;
 
 class ObjectTemplate {
 public:
-    ObjectTemplate(std::string name, Json spec) : name(std::move(name)), spec(std::move(spec)) {}
+    ObjectTemplate(std::string name, Json description) : name(std::move(name)), description(std::move(description)) {}
     const std::string& Name() const { return name; }
-    const Json& Spec() const { return spec; }
+    const Json& Description() const { return description; }
 
     // Builds a new, unplaced tree; references inside it resolve within it.
     Result<std::unique_ptr<SceneObject>> Build(Engine& engine) const;
@@ -31,7 +31,7 @@ public:
 
 private:
     std::string name;
-    Json spec;
+    Json description;
 };
 
 using TemplateRef = std::shared_ptr<const ObjectTemplate>;

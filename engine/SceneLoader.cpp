@@ -34,8 +34,8 @@ Result<std::unique_ptr<Scene>> SceneLoader::BuildScene(const std::string& name) 
     const Json& objects = root->value("objects", Json::array());
     if (!objects.is_array()) return MakeError(label + ": 'objects' must be an array");
     LoadContext context(engine, label);
-    for (const Json& spec : objects) {
-        auto object = BuildObject(spec, context, "");
+    for (const Json& description : objects) {
+        auto object = BuildObject(description, context, "");
         if (!object) return object.TakeError();
         scene->roots.push_back(std::move(*object));
         scene->roots.back()->scene = scene.get();
@@ -47,24 +47,24 @@ Result<std::unique_ptr<Scene>> SceneLoader::BuildScene(const std::string& name) 
     return scene;
 }
 
-Result<std::unique_ptr<SceneObject>> SceneLoader::BuildObject(const Json& spec, LoadContext& context,
+Result<std::unique_ptr<SceneObject>> SceneLoader::BuildObject(const Json& description, LoadContext& context,
                                                               const std::string& parentPath) {
     context.componentType.clear();
     context.fieldPath.clear();
-    if (!spec.is_object()) {
+    if (!description.is_object()) {
         context.objectPath = parentPath;
-        return MakeError(context.Where() + ": expected an object description, got " + spec.dump());
+        return MakeError(context.Where() + ": expected an object description, got " + description.dump());
     }
-    std::string name = spec.value("name", std::string());
-    if (spec.contains("name") && !spec["name"].is_string()) {
+    std::string name = description.value("name", std::string());
+    if (description.contains("name") && !description["name"].is_string()) {
         context.objectPath = parentPath;
         return MakeError(context.Where() + ": 'name' must be a string");
     }
     std::unique_ptr<SceneObject> object;
-    if (spec.contains("template")) {
+    if (description.contains("template")) {
         context.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
-        if (!spec["template"].is_string()) return MakeError(context.Where() + ": 'template' must be a name");
-        auto found = engine.Service<TemplateLibrary>().Load(spec["template"].get<std::string>());
+        if (!description["template"].is_string()) return MakeError(context.Where() + ": 'template' must be a name");
+        auto found = engine.Service<TemplateLibrary>().Load(description["template"].get<std::string>());
         if (!found) return MakeError(context.Where() + ": " + found.Message());
         auto built = (*found)->Build(engine);
         if (!built) return built.TakeError();
@@ -80,15 +80,15 @@ Result<std::unique_ptr<SceneObject>> SceneLoader::BuildObject(const Json& spec, 
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     context.objectPath = path;
-    for (auto it = spec.begin(); it != spec.end(); ++it)
+    for (auto it = description.begin(); it != description.end(); ++it)
         if (!IsObjectKey(it.key())) return MakeError(context.Where() + ": unknown key '" + it.key() + "'");
 
-    if (spec.contains("active")) {
-        if (!spec["active"].is_boolean()) return MakeError(context.Where() + ": 'active' must be true or false");
-        object->activeSelf = spec["active"].get<bool>();
+    if (description.contains("active")) {
+        if (!description["active"].is_boolean()) return MakeError(context.Where() + ": 'active' must be true or false");
+        object->activeSelf = description["active"].get<bool>();
     }
-    if (spec.contains("layer")) {
-        const Json& layer = spec["layer"];
+    if (description.contains("layer")) {
+        const Json& layer = description["layer"];
         if (layer.is_number_integer() && layer.get<int>() >= 0 && layer.get<int>() < 32) {
             object->SetLayer(layer.get<int>());
         } else if (layer.is_string() && engine.GetProject().LayerOf(layer.get<std::string>()) >= 0) {
@@ -97,19 +97,19 @@ Result<std::unique_ptr<SceneObject>> SceneLoader::BuildObject(const Json& spec, 
             return MakeError(context.Where() + ": 'layer' must be 0..31 or a layer name of the project, got " + layer.dump());
         }
     }
-    if (spec.contains("tag")) {
-        if (!spec["tag"].is_string()) return MakeError(context.Where() + ": 'tag' must be a string");
-        object->SetTag(spec["tag"].get<std::string>());
+    if (description.contains("tag")) {
+        if (!description["tag"].is_string()) return MakeError(context.Where() + ": 'tag' must be a string");
+        object->SetTag(description["tag"].get<std::string>());
     }
-    TQ_TRY(ApplyTransform(*object, spec, context));
+    TQ_TRY(ApplyTransform(*object, description, context));
     RegisterPaths(*object, path, context);
-    if (spec.contains("overrides")) TQ_TRY(ApplyOverrides(*object, spec["overrides"], context));
-    if (spec.contains("components")) TQ_TRY(AddComponents(*object, spec["components"], context));
-    if (spec.contains("children")) {
-        const Json& children = spec["children"];
+    if (description.contains("overrides")) TQ_TRY(ApplyOverrides(*object, description["overrides"], context));
+    if (description.contains("components")) TQ_TRY(AddComponents(*object, description["components"], context));
+    if (description.contains("children")) {
+        const Json& children = description["children"];
         if (!children.is_array()) return MakeError(context.Where() + ": 'children' must be an array");
-        for (const Json& childSpec : children) {
-            auto child = BuildObject(childSpec, context, path);
+        for (const Json& childDescription : children) {
+            auto child = BuildObject(childDescription, context, path);
             if (!child) return child.TakeError();
             (*child)->parent = object.get();
             object->children.push_back(std::move(*child));
@@ -119,17 +119,17 @@ Result<std::unique_ptr<SceneObject>> SceneLoader::BuildObject(const Json& spec, 
     return object;
 }
 
-Result<void> SceneLoader::ApplyTransform(SceneObject& object, const Json& spec, LoadContext& context) {
+Result<void> SceneLoader::ApplyTransform(SceneObject& object, const Json& description, LoadContext& context) {
     Transform& transform = object.GetTransform();
     context.fieldPath.clear();
-    if (spec.contains("position")) {
+    if (description.contains("position")) {
         Vector3 position;
-        auto read = FieldCodec<Vector3>::Read(spec["position"], position, context);
+        auto read = FieldCodec<Vector3>::Read(description["position"], position, context);
         if (!read) return MakeError(context.Where() + ": 'position': " + read.Message());
         transform.SetLocalPosition(position);
     }
-    if (spec.contains("rotation")) {
-        const Json& rotation = spec["rotation"];
+    if (description.contains("rotation")) {
+        const Json& rotation = description["rotation"];
         if (rotation.is_number()) {
             transform.SetLocalEulerAngles({0, 0, rotation.get<float>()});
         } else {
@@ -139,8 +139,8 @@ Result<void> SceneLoader::ApplyTransform(SceneObject& object, const Json& spec, 
             transform.SetLocalEulerAngles(euler);
         }
     }
-    if (spec.contains("scale")) {
-        const Json& scale = spec["scale"];
+    if (description.contains("scale")) {
+        const Json& scale = description["scale"];
         if (scale.is_number()) {
             float s = scale.get<float>();
             transform.SetLocalScale({s, s, s});
@@ -164,12 +164,12 @@ void SceneLoader::RegisterPaths(SceneObject& object, const std::string& path, Lo
 
 Result<void> SceneLoader::AddComponents(SceneObject& object, const Json& components, LoadContext& context) {
     if (!components.is_array()) return MakeError(context.Where() + ": 'components' must be an array");
-    for (const Json& spec : components) {
+    for (const Json& description : components) {
         context.componentType.clear();
         context.fieldPath.clear();
-        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
+        if (!description.is_object() || !description.contains("type") || !description["type"].is_string())
             return MakeError(context.Where() + ": a component needs a 'type' name");
-        const std::string typeName = spec["type"].get<std::string>();
+        const std::string typeName = description["type"].get<std::string>();
         context.componentType = typeName;
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type || type->kind != TypeKind::Component) return MakeError(context.Where() + ": unknown component type");
@@ -177,14 +177,14 @@ Result<void> SceneLoader::AddComponents(SceneObject& object, const Json& compone
         std::unique_ptr<Component> component = type->createComponent();
         Component& added = *component;
         object.AddComponent(std::move(component));
-        TQ_TRY(ReadFields(added, *type, spec, context));
+        TQ_TRY(ReadFields(added, *type, description, context));
     }
     context.componentType.clear();
     return {};
 }
 
-Result<void> SceneLoader::ReadFields(Component& component, const TypeInfo& type, const Json& spec, LoadContext& context) {
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+Result<void> SceneLoader::ReadFields(Component& component, const TypeInfo& type, const Json& description, LoadContext& context) {
+    for (auto it = description.begin(); it != description.end(); ++it) {
         const std::string& key = it.key();
         if (key == "type") continue;
         context.fieldPath = key;

@@ -22,14 +22,14 @@ public:
     // scenes/<name>.json; the name must be one of the project's scenes.
     Result<std::unique_ptr<Scene>> BuildScene(const std::string& name);
     // Builds one object tree and registers its objects' paths in `context`.
-    Result<std::unique_ptr<SceneObject>> BuildObject(const Json& spec, LoadContext& context,
+    Result<std::unique_ptr<SceneObject>> BuildObject(const Json& description, LoadContext& context,
                                                      const std::string& parentPath);
 
 private:
-    Result<void> ApplyTransform(SceneObject& object, const Json& spec, LoadContext& context);
+    Result<void> ApplyTransform(SceneObject& object, const Json& description, LoadContext& context);
     Result<void> AddComponents(SceneObject& object, const Json& components, LoadContext& context);
     Result<void> ApplyOverrides(SceneObject& object, const Json& overrides, LoadContext& context);
-    Result<void> ReadFields(Component& component, const TypeInfo& type, const Json& spec, LoadContext& context);
+    Result<void> ReadFields(Component& component, const TypeInfo& type, const Json& description, LoadContext& context);
     void RegisterPaths(SceneObject& object, const std::string& path, LoadContext& context);
 
     Engine& engine;

@@ -135,23 +135,23 @@ Result<void> ReadStates(const Json& list, const std::string& label, Controller& 
     return {};
 }
 
-Result<Controller::Condition> ReadCondition(const Json& spec, const std::string& where, const Controller& controller) {
-    TQ_TRY(OnlyKeys(spec, where, {"parameter", "mode", "threshold"}));
+Result<Controller::Condition> ReadCondition(const Json& description, const std::string& where, const Controller& controller) {
+    TQ_TRY(OnlyKeys(description, where, {"parameter", "mode", "threshold"}));
     Controller::Condition condition;
-    auto name = NameOf(spec, "parameter", where);
+    auto name = NameOf(description, "parameter", where);
     if (!name) return name.TakeError();
     condition.parameter = controller.FindParameter(*name);
     if (condition.parameter < 0) return Fail(where, "no parameter '" + *name + "'");
-    auto mode = ConditionMode(spec.value("mode", Json()), where);
+    auto mode = ConditionMode(description.value("mode", Json()), where);
     if (!mode) return mode.TakeError();
     condition.mode = *mode;
     const Controller::Parameter& parameter = controller.parameters[static_cast<std::size_t>(condition.parameter)];
     if (!ModeFits(condition.mode, parameter.type))
-        return Fail(where, "mode " + spec["mode"].get<std::string>() + " does not fit parameter '" + parameter.name + "'");
+        return Fail(where, "mode " + description["mode"].get<std::string>() + " does not fit parameter '" + parameter.name + "'");
     if (condition.mode != AnimatorConditionMode::If && condition.mode != AnimatorConditionMode::IfNot) {
-        if (!spec.contains("threshold") || !spec["threshold"].is_number())
+        if (!description.contains("threshold") || !description["threshold"].is_number())
             return Fail(where, "'threshold': expected a number");
-        condition.threshold = spec["threshold"].get<float>();
+        condition.threshold = description["threshold"].get<float>();
     }
     return condition;
 }
@@ -160,35 +160,35 @@ Result<void> ReadTransitions(const Json& list, const std::string& label, Control
     if (!list.is_array()) return Fail(label + ": 'transitions'", "expected an array");
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string where = label + ": transitions[" + std::to_string(i) + "]";
-        const Json& spec = list[i];
-        TQ_TRY(OnlyKeys(spec, where, {"from", "to", "conditions", "exitTime", "canTransitionToSelf"}));
+        const Json& description = list[i];
+        TQ_TRY(OnlyKeys(description, where, {"from", "to", "conditions", "exitTime", "canTransitionToSelf"}));
         Controller::Transition transition;
-        auto from = NameOf(spec, "from", where);
+        auto from = NameOf(description, "from", where);
         if (!from) return from.TakeError();
         if (*from != "Any") {
             transition.from = controller.FindState(*from);
             if (transition.from < 0) return Fail(where, "'from': no state '" + *from + "'");
         }
-        auto to = NameOf(spec, "to", where);
+        auto to = NameOf(description, "to", where);
         if (!to) return to.TakeError();
         transition.to = controller.FindState(*to);
         if (transition.to < 0) return Fail(where, "'to': no state '" + *to + "'");
-        const Json& conditions = spec.value("conditions", Json::array());
+        const Json& conditions = description.value("conditions", Json::array());
         if (!conditions.is_array()) return Fail(where, "'conditions': expected an array");
         for (std::size_t c = 0; c < conditions.size(); ++c) {
             auto condition = ReadCondition(conditions[c], where + ".conditions[" + std::to_string(c) + "]", controller);
             if (!condition) return condition.TakeError();
             transition.conditions.push_back(*condition);
         }
-        if (spec.contains("exitTime")) {
-            if (!spec["exitTime"].is_number() || spec["exitTime"].get<float>() < 0)
+        if (description.contains("exitTime")) {
+            if (!description["exitTime"].is_number() || description["exitTime"].get<float>() < 0)
                 return Fail(where, "'exitTime': expected a number 0 or more");
             transition.hasExitTime = true;
-            transition.exitTime = spec["exitTime"].get<float>();
+            transition.exitTime = description["exitTime"].get<float>();
         }
-        if (spec.contains("canTransitionToSelf")) {
-            if (!spec["canTransitionToSelf"].is_boolean()) return Fail(where, "'canTransitionToSelf': expected true or false");
-            transition.canTransitionToSelf = spec["canTransitionToSelf"].get<bool>();
+        if (description.contains("canTransitionToSelf")) {
+            if (!description["canTransitionToSelf"].is_boolean()) return Fail(where, "'canTransitionToSelf': expected true or false");
+            transition.canTransitionToSelf = description["canTransitionToSelf"].get<bool>();
         }
         // It would fire on every update and never let the animator rest.
         if (transition.conditions.empty() && !transition.hasExitTime)

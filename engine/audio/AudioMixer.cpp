@@ -36,14 +36,14 @@ Result<std::shared_ptr<AudioMixer>> AudioMixer::FromJson(const Json& root, const
     const Json& list = root["groups"];
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string where = label + ": groups[" + std::to_string(i) + "]";
-        const Json& spec = list[i];
-        if (!spec.is_object() || !spec.contains("name") || !spec["name"].is_string() || spec["name"].get<std::string>().empty())
+        const Json& description = list[i];
+        if (!description.is_object() || !description.contains("name") || !description["name"].is_string() || description["name"].get<std::string>().empty())
             return MakeError(where + ": a group needs a 'name'");
         auto group = std::make_shared<AudioMixerGroup>();
-        group->name = spec["name"].get<std::string>();
+        group->name = description["name"].get<std::string>();
         group->mixerName = name;
         if (mixer->FindGroup(group->name)) return MakeError(where + ": a second group named '" + group->name + "'");
-        for (auto it = spec.begin(); it != spec.end(); ++it) {
+        for (auto it = description.begin(); it != description.end(); ++it) {
             if (it.key() == "name") continue;
             if (it.key() == "volume") {
                 if (!it->is_number() || it->get<float>() < 0 || it->get<float>() > 1)
