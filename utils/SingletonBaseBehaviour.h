@@ -30,11 +30,20 @@ protected:
     void OnCreated() final;
     void OnDestroyed() final;
 
-private:
+    // How Instance() finds or makes an instance; a deriving base (such as
+    // SingletonFromResource) hides these to choose otherwise.
+    static T* FindExistingInstance() { return nullptr; }
     static engine::Ref<T> CreateInstanceInScene();
+
+private:
     static void ClearInstance() {
         instance.Reset();
         initialized = false;
+    }
+    static void Initialize(SingletonBaseBehaviour& component) {
+        if (initialized) return;
+        component.OnInitialize();
+        initialized = true;
     }
 
     static inline engine::Ref<T> instance;
@@ -47,7 +56,12 @@ engine::Ref<T> SingletonBaseBehaviour<T>::Instance() {
     // An instance of an engine that is gone reads as none; its flag goes with it.
     if (!instance) ClearInstance();
     if (instance || !engine::Engine::HasCurrent()) return instance;
-    engine::Ref<T> made = CreateInstanceInScene();
+    if (T* found = T::FindExistingInstance()) {
+        instance = found->template SelfRef<T>();
+        Initialize(*found);
+        return instance;
+    }
+    engine::Ref<T> made = T::CreateInstanceInScene();
     T* component = made.Get();
     if (!component) return {};
     if (!static_cast<SingletonBaseBehaviour&>(*component).AllowCreateOnDemand()) {
@@ -55,10 +69,7 @@ engine::Ref<T> SingletonBaseBehaviour<T>::Instance() {
         ClearInstance();
         return {};
     }
-    if (!initialized) {
-        static_cast<SingletonBaseBehaviour&>(*component).OnInitialize();
-        initialized = true;
-    }
+    Initialize(*component);
     instance = made;
     return instance;
 }
@@ -78,10 +89,7 @@ void SingletonBaseBehaviour<T>::OnCreated() {
         return;
     }
     instance = SelfRef<T>();
-    if (!initialized) {
-        OnInitialize();
-        initialized = true;
-    }
+    Initialize(*this);
     if (!DestroyOnload()) Object().KeepAcrossLoads();
     OnAwake();
 }
