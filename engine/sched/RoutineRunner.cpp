@@ -66,19 +66,22 @@ void RoutineRunner::Stop(RoutineState& routine) {
 void RoutineRunner::Tick() {
     const long long frame = clock.FrameCount();
     const double now = clock.Time();
+    // Ends a routine whose owner is gone, or resumes it once its wait is
+    // over; true when it ended.
+    auto step = [&](RoutineState& routine) {
+        if (!OwnerLive(routine)) {
+            End(routine);
+            return true;
+        }
+        if (!routine.wait.IsOver(frame, now)) return false;
+        Resume(routine);
+        return routine.ended;
+    };
     bool anyEnded = false;
     // Index loop: routines started by resumed ones are appended meanwhile.
     for (std::size_t i = 0; i < routines.size(); ++i) {
         RoutineState& routine = *routines[i];
-        if (routine.ended) continue;
-        if (!OwnerLive(routine)) {
-            End(routine);
-            anyEnded = true;
-            continue;
-        }
-        if (!routine.wait.IsOver(frame, now)) continue;
-        Resume(routine);
-        anyEnded = anyEnded || routine.ended;
+        if (!routine.ended && step(routine)) anyEnded = true;
     }
     // Routines earlier in the list that wait on one that ended above.
     while (anyEnded) {
@@ -86,14 +89,7 @@ void RoutineRunner::Tick() {
         for (std::size_t i = 0; i < routines.size(); ++i) {
             RoutineState& routine = *routines[i];
             if (routine.ended || routine.wait.kind != PendingWait::Kind::Routine) continue;
-            if (!OwnerLive(routine)) {
-                End(routine);
-                anyEnded = true;
-                continue;
-            }
-            if (!routine.wait.IsOver(frame, now)) continue;
-            Resume(routine);
-            anyEnded = anyEnded || routine.ended;
+            if (step(routine)) anyEnded = true;
         }
     }
     std::erase_if(routines, [](const std::shared_ptr<RoutineState>& routine) { return routine->ended; });
