@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cstdio>
 
-#include "engine/Log.h"
-#include "engine/ObjectTemplate.h"
-#include "engine/Paths.h"
+#include "engine/base/Log.h"
+#include "engine/content/ObjectTemplate.h"
+#include "engine/base/Paths.h"
 #include "engine/localization/Localization.h"
 #include "utils/DeviceTimeProvider.h"
 

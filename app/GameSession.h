@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "app/CommandLine.h"
-#include "engine/Engine.h"
-#include "engine/Result.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Result.h"
 
 engine::Result<std::unique_ptr<engine::Engine>> StartGame(const PlayOptions& options,
                                                           const std::filesystem::path& executable);

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "app/GameSession.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/StateDump.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/core/StateDump.h"
 #include "engine/input/InputScript.h"
 
 using namespace engine;

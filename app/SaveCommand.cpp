@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/Result.h"
+#include "engine/base/Result.h"
 #include "game/GameSaveManager.h"
 
 using Json = nlohmann::json;

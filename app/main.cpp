@@ -6,7 +6,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/SaveCommand.h"
 #include "app/WindowPlay.h"
-#include "engine/Paths.h"
+#include "engine/base/Paths.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);

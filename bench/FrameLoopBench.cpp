@@ -2,7 +2,7 @@
 // per-frame component each, whose work is a counter increment.
 #include <benchmark/benchmark.h>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace {
 

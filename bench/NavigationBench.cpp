@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/navigation/NavArea.h"
 #include "engine/navigation/NavSurface.h"
 #include "engine/physics/BoxCollider2D.h"

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Engine.h"
+#include "engine/object/SceneObject.h"
 #include "engine/sched/Routine.h"
 #include "engine/sched/Scheduler.h"
 #include "engine/sched/Timers.h"

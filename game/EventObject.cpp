@@ -1,6 +1,6 @@
 #include "game/EventObject.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "game/EventsManager.h"
 #include "game/GameController.h"
 

@@ -5,9 +5,9 @@
 // into the state the event implies.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/DesignerEvent.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/object/DesignerEvent.h"
+#include "engine/reflect/TypeRegistry.h"
 
 class EventObject : public engine::Component {
 public:

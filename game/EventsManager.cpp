@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
 #include "game/EventObject.h"
 
 void EventsManager::SetEventOccured(const std::string& eventID) {

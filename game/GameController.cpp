@@ -1,8 +1,8 @@
 #include "game/GameController.h"
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/object/Scene.h"
 #include "game/EventsManager.h"
 #include "game/GameSaveManager.h"
 #include "game/Inventory.h"

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/CallbackList.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Vector2.h"
+#include "engine/base/CallbackList.h"
+#include "engine/object/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/base/Vector2.h"
 
 namespace engine {
 class Scene;

@@ -3,9 +3,9 @@
 #include <system_error>
 #include <variant>
 
-#include "engine/Engine.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
 #include "engine/nrbf/Format.h"
 #include "engine/nrbf/NrbfReader.h"
 #include "engine/nrbf/NrbfWriter.h"

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Result.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/base/Result.h"
+#include "engine/reflect/TypeRegistry.h"
 
 class GameSaveManager : public engine::Component {
 public:

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Asset.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/content/Asset.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
 #include "game/Messenger.h"
 
 void Inventory::OnCreated() {

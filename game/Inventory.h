@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/object/SceneObject.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/ItemData.h"
 
 class Inventory : public engine::Component {

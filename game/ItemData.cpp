@@ -1,6 +1,6 @@
 #include "game/ItemData.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 engine::Ref<engine::SceneObject> ItemData::InstantiateItem() const {
     if (!itemObjectTemplate) {

@@ -4,12 +4,12 @@
 // key and compare items by it.
 #include <memory>
 
-#include "engine/Asset.h"
-#include "engine/Color.h"
-#include "engine/ObjectTemplate.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "engine/TypeRegistry.h"
+#include "engine/content/Asset.h"
+#include "engine/base/Color.h"
+#include "engine/content/ObjectTemplate.h"
+#include "engine/base/Ref.h"
+#include "engine/object/SceneObject.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 
 class ItemData : public engine::Asset {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/SceneObject.h"
+#include "engine/object/SceneObject.h"
 #include "game/GameController.h"
 #include "game/LevelMusic.h"
 #include "game/Messenger.h"

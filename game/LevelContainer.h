@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Rect.h"
 #include "game/StartPositionEntry.h"

@@ -1,6 +1,6 @@
 #include "game/LevelMusic.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 void LevelMusic::PlayIfNot(const std::shared_ptr<engine::AudioClip>& clip, bool loop) {
     if (!clip) return;

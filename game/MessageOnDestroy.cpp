@@ -1,6 +1,6 @@
 #include "game/MessageOnDestroy.h"
 
-#include "engine/SceneObject.h"
+#include "engine/object/SceneObject.h"
 
 void MessageOnDestroy::OnDestroyed() {
     if (!target) target = Object().SelfRef();

@@ -4,9 +4,9 @@
 // scene change).
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
 
 class MessageOnDestroy : public engine::Component {
     TQ_REFLECT(MessageOnDestroy)

@@ -1,6 +1,6 @@
 #include "game/MessageOnStart.h"
 
-#include "engine/SceneObject.h"
+#include "engine/object/SceneObject.h"
 
 void MessageOnStart::OnFirstFrame() {
     if (!target) target = Object().SelfRef();

@@ -3,9 +3,9 @@
 // object that has one, on this component's first frame.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
 
 class MessageOnStart : public engine::Component {
     TQ_REFLECT(MessageOnStart)

@@ -12,9 +12,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "engine/Vector2.h"
+#include "engine/base/Ref.h"
+#include "engine/object/SceneObject.h"
+#include "engine/base/Vector2.h"
 #include "engine/sched/Subject.h"
 
 class ItemData;

@@ -1,7 +1,7 @@
 #pragma once
 // A story event object of its own type, so the designer can tell oil tanks
 // apart; it behaves as EventObject.
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/EventObject.h"
 
 class OilTankEvent : public EventObject {

@@ -1,7 +1,7 @@
 #include "game/SceneLoadTrigger.h"
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/base/Log.h"
+#include "engine/object/SceneObject.h"
 #include "game/GameController.h"
 
 void SceneLoadTrigger::LoadScene() {

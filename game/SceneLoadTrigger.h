@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/reflect/TypeRegistry.h"
 
 class SceneLoadTrigger : public engine::Component {
     TQ_REFLECT(SceneLoadTrigger)

@@ -5,9 +5,9 @@
 // opening back.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/DesignerEvent.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/object/DesignerEvent.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "utils/PlayerPrefValue.h"
 
 class StartCutsceneLogic : public engine::Component {

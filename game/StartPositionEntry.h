@@ -1,10 +1,10 @@
 #pragma once
 // One start point of a level: where the player stands on entering through it
 // and what happens once the player is there.
-#include "engine/DesignerEvent.h"
-#include "engine/Ref.h"
-#include "engine/Transform.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/DesignerEvent.h"
+#include "engine/base/Ref.h"
+#include "engine/object/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
 
 struct StartPositionEntry {
     TQ_STRUCT(StartPositionEntry)

@@ -1,7 +1,7 @@
 #include "interaction/CardReader.h"
 
-#include "engine/Quaternion.h"
-#include "engine/SceneObject.h"
+#include "engine/base/Quaternion.h"
+#include "engine/object/SceneObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/RigidBody2D.h"
 

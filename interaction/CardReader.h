@@ -2,11 +2,11 @@
 // Fixes an object that enters its area at a set point: the object is moved
 // there, its collider is switched off and its body stops simulating. Wired
 // in the editor to a collider event, such as a layer trigger's enter event.
-#include "engine/Component.h"
-#include "engine/DesignerEvent.h"
-#include "engine/Ref.h"
-#include "engine/Transform.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/object/DesignerEvent.h"
+#include "engine/base/Ref.h"
+#include "engine/object/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 class Collider2D;

@@ -6,7 +6,7 @@
 // negative count never runs out.
 #include <memory>
 
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/ItemData.h"
 #include "interaction/InteractableWithRequiredPosition.h"
 

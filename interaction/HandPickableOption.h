@@ -5,12 +5,12 @@
 // walkable ground closes the dialog. Its object is a child of the held
 // object, made from the object's optionTemplate; the template has the
 // buttons inactive.
-#include "engine/CallbackList.h"
-#include "engine/Color.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "engine/TypeRegistry.h"
+#include "engine/base/CallbackList.h"
+#include "engine/base/Color.h"
+#include "engine/object/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/object/SceneObject.h"
+#include "engine/reflect/TypeRegistry.h"
 
 class PickableOnHand;
 

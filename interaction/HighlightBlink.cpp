@@ -1,7 +1,7 @@
 #include "interaction/HighlightBlink.h"
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/base/Log.h"
+#include "engine/object/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
 
 void HighlightBlink::OnFirstFrame() {

@@ -9,8 +9,8 @@
 // its second), and StartBlink during a cycle runs a second one beside it.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/sched/Routine.h"
 

@@ -2,8 +2,8 @@
 // The hand-over contract between mechanisms that pass scene objects on
 // (conveyors, end containers, machines). Each finds its downstream receiver
 // as a component of a scene object set in the editor.
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/base/Ref.h"
+#include "engine/object/SceneObject.h"
 
 class IObjectReceiver {
 public:

@@ -4,11 +4,11 @@
 // offered object itself when it is not destroyed. A full container refuses
 // every item (without onItemWrong); with allowRepickup a tap with an empty
 // hand operates the contained object, and gives it back if it is a pickable.
-#include "engine/DesignerEvent.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/DesignerEvent.h"
+#include "engine/base/Ref.h"
+#include "engine/object/SceneObject.h"
+#include "engine/object/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "interaction/InteractableWithRequiredItem.h"
 
 class InteractableItemContainer : public InteractableWithRequiredItem {

@@ -3,9 +3,9 @@
 // field in control reaches it, it hands control to the field on its own
 // object; tapped while that field is in control, it fires
 // onInteractWhenInControl. It lights up (onHighlight) while in range.
-#include "engine/DesignerEvent.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/DesignerEvent.h"
+#include "engine/base/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "interaction/InteractableWithRequiredPosition.h"
 #include "mechanisms/ForceFieldController.h"
 #include "mechanisms/IForceFieldEffectable.h"

@@ -1,6 +1,6 @@
 #include "interaction/InteractableWithRequiredItem.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/sched/Timers.h"
 #include "game/GameController.h"
 #include "game/Inventory.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/DesignerEvent.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/DesignerEvent.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "interaction/InteractableWithRequiredPosition.h"
 #include "interaction/RequireItemEntry.h"
 

@@ -1,6 +1,6 @@
 #include "interaction/InteractableWithRequiredPosition.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "interaction/PickableOnHand.h"
 #include "player/PlayerCharacter.h"

@@ -14,12 +14,12 @@
 // Subclasses override Interact and add their own virtual operations after it.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/DesignerEvent.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/object/DesignerEvent.h"
+#include "engine/base/Ref.h"
+#include "engine/object/SceneObject.h"
+#include "engine/object/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/input/PointerHandlers.h"
 #include "game/ItemData.h"
 

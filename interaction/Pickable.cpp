@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/audio/Audio.h"
 #include "game/Messenger.h"
 #include "player/PlayerCharacter.h"

@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/DesignerEvent.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/DesignerEvent.h"
+#include "engine/base/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/sched/Routine.h"
 #include "engine/sched/RoutineHandle.h"

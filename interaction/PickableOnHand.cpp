@@ -1,7 +1,7 @@
 #include "interaction/PickableOnHand.h"
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/audio/Audio.h"
 #include "engine/sched/Tweens.h"
 #include "interaction/HandPickableOption.h"

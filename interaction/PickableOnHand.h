@@ -10,12 +10,12 @@
 // interactable), gone.
 #include <memory>
 
-#include "engine/CallbackList.h"
-#include "engine/DesignerEvent.h"
-#include "engine/ObjectTemplate.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Vector2.h"
+#include "engine/base/CallbackList.h"
+#include "engine/object/DesignerEvent.h"
+#include "engine/content/ObjectTemplate.h"
+#include "engine/base/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/base/Vector2.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/sched/Tween.h"
 #include "game/EventObject.h"

@@ -3,8 +3,8 @@
 // event fired once that item has been accepted.
 #include <memory>
 
-#include "engine/DesignerEvent.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/DesignerEvent.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/ItemData.h"
 
 struct RequireItemEntry {

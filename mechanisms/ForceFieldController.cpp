@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <span>
 
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Engine.h"
+#include "engine/object/SceneObject.h"
 #include "engine/physics/Collider2D.h"
 
 void ForceFieldController::OnCreated() {

@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/DesignerEvent.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/object/DesignerEvent.h"
+#include "engine/base/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/physics/Physics2D.h"
 #include "mechanisms/IForceFieldEffectable.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // Turns entering and leaving the range of the force field in control into
 // designer events. Derived components hook OnInRangeInner/OnOutOfRangeInner.
-#include "engine/Component.h"
-#include "engine/DesignerEvent.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/object/DesignerEvent.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "mechanisms/IForceFieldEffectable.h"
 
 class InForceFieldTrigger : public engine::Component, public IForceFieldEffectable {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/SceneObject.h"
+#include "engine/object/SceneObject.h"
 #include "game/LevelContainer.h"
 #include "player/PlayerCharacter.h"
 

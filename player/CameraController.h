@@ -2,9 +2,9 @@
 // Keeps the scene's orthographic camera centred on the player character
 // without letting its view leave the level's rectangle, and is the access
 // point through which other parts convert screen points to world points.
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/camera/Camera.h"
 
 class CameraController : public engine::Component {

@@ -1,6 +1,6 @@
 #include "player/HatAnimation.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/sched/Sequence.h"
 #include "engine/sched/Tweens.h"
 #include "game/Messenger.h"

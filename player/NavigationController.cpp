@@ -1,7 +1,7 @@
 #include "player/NavigationController.h"
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/base/Log.h"
+#include "engine/object/SceneObject.h"
 
 void NavigationController::OnCreated() {
     Instance = SelfRef<NavigationController>();

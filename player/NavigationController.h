@@ -5,9 +5,9 @@
 // updates, however many objects came to rest or started moving in it.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/navigation/NavSurface.h"
 
 class NavigationController : public engine::Component {

@@ -1,6 +1,6 @@
 #include "player/NavigationInputDetector.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/camera/Camera.h"
 #include "game/Messenger.h"
 #include "player/CameraController.h"

@@ -4,8 +4,8 @@
 // gets only the taps that hit nothing in front of it. Each tap asks the
 // player to walk to the tapped world point and announces the point on
 // Messenger::NavigationClicked, whether or not the player accepted the walk.
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/input/PointerHandlers.h"
 
 class NavigationInputDetector : public engine::Component, public engine::IPointerTapHandler {

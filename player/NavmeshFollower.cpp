@@ -1,6 +1,6 @@
 #include "player/NavmeshFollower.h"
 
-#include "engine/Transform.h"
+#include "engine/object/Transform.h"
 
 void NavmeshFollower::OnAfterFrame() {
     engine::NavAgent* agent = agentToFollow.Get();

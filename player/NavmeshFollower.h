@@ -2,9 +2,9 @@
 // Keeps its object at a navigation agent's position after every frame and
 // records which way the agent last moved. The agent's object may hang below
 // the follower: it is put back where it was after the follower moved.
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/navigation/NavAgent.h"
 
 class NavmeshFollower : public engine::Component {

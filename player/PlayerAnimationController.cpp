@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/sched/Tweens.h"
 #include "player/PlayerCharacter.h"
 

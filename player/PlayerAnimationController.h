@@ -6,12 +6,12 @@
 #include <functional>
 #include <vector>
 
-#include "engine/CallbackList.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "engine/TypeRegistry.h"
+#include "engine/base/CallbackList.h"
+#include "engine/object/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/object/SceneObject.h"
+#include "engine/object/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/animation/Animator.h"
 #include "engine/sched/Routine.h"
 

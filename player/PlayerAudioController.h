@@ -3,10 +3,10 @@
 // position, each time the hand takes an object. Emptying the hand is silent.
 #include <memory>
 
-#include "engine/CallbackList.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/base/CallbackList.h"
+#include "engine/object/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/audio/AudioClip.h"
 
 class PlayerCharacter;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Engine.h"
+#include "engine/object/SceneObject.h"
 #include "engine/sched/Timers.h"
 #include "engine/sched/Tweens.h"
 #include "game/GameController.h"
@@ -59,7 +59,7 @@ void PlayerCharacter::OnFrame() {
 
 void PlayerCharacter::WalkStep() {
     engine::NavAgent* agent = navAgent.Get();
-    if (!agent || !agent->IsActiveAndEnabled() || agent->IsStopped() || agent->PathPending()) return;
+    if (!agent || !agent->IsRunning() || agent->IsStopped() || agent->PathPending()) return;
 
     const engine::Vector2 current = GetTransform().Position().XY();
     const engine::Vector2 next = agent->NextPosition();

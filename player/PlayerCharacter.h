@@ -14,13 +14,13 @@
 #include <optional>
 #include <vector>
 
-#include "engine/CallbackList.h"
-#include "engine/Component.h"
-#include "engine/DesignerEvent.h"
-#include "engine/Ref.h"
-#include "engine/Transform.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Vector3.h"
+#include "engine/base/CallbackList.h"
+#include "engine/object/Component.h"
+#include "engine/object/DesignerEvent.h"
+#include "engine/base/Ref.h"
+#include "engine/object/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/base/Vector3.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/sched/TimerHandle.h"
 

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/base/Log.h"
+#include "engine/object/SceneObject.h"
 #include "player/NavigationController.h"
 
 void RebuildNavigationWhenSleep::OnCreated() {

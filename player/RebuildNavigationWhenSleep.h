@@ -5,10 +5,10 @@
 // it out of the walkable area; when the body moves, the collider object goes
 // back under its old parent, inactive. Each change asks the root for one
 // (coalesced) rebuild.
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Transform.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/object/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/physics/RigidBody2D.h"
 
 class RebuildNavigationWhenSleep : public engine::Component {

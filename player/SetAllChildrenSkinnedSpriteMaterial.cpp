@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Asset.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/content/Asset.h"
+#include "engine/base/Log.h"
+#include "engine/object/SceneObject.h"
 
 void SetAllChildrenSkinnedSpriteMaterial::OnCreated() { UpdateSpriteRendererList(); }
 

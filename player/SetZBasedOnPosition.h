@@ -3,12 +3,12 @@
 // point (the feet of a figure), so that objects lower on the screen get a
 // smaller z and are drawn in front of those higher up. The mapping is linear
 // and not clamped.
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Transform.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Vector2.h"
-#include "engine/Vector3.h"
+#include "engine/object/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/object/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/base/Vector2.h"
+#include "engine/base/Vector3.h"
 
 class SetZBasedOnPosition : public engine::Component {
     TQ_REFLECT(SetZBasedOnPosition)

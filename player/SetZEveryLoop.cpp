@@ -1,6 +1,6 @@
 #include "player/SetZEveryLoop.h"
 
-#include "engine/Transform.h"
+#include "engine/object/Transform.h"
 
 namespace {
 // Below this length of the world scale the object counts as vanished.

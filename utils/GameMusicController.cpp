@@ -1,7 +1,7 @@
 #include "utils/GameMusicController.h"
 
-#include "engine/Asset.h"
-#include "engine/Log.h"
+#include "engine/content/Asset.h"
+#include "engine/base/Log.h"
 #include "engine/audio/AudioMixer.h"
 #include "game/LevelMusic.h"
 

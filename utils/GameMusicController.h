@@ -5,8 +5,8 @@
 // when two scenes share it. Levels reach it through LevelMusic.
 #include <memory>
 
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/base/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "utils/SingletonBaseBehaviour.h"

@@ -1,7 +1,7 @@
 #include "utils/PlayerPrefValue.h"
 
-#include "engine/Engine.h"
-#include "engine/Preferences.h"
+#include "engine/core/Engine.h"
+#include "engine/content/Preferences.h"
 
 namespace VeskUtils {
 

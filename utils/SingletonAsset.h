@@ -6,9 +6,9 @@
 //   TQ_REGISTER_ASSET(GameSettings, "settings") { ... }   // data/settings/GameSettings.json
 #include <memory>
 
-#include "engine/Asset.h"
-#include "engine/Engine.h"
-#include "engine/TypeRegistry.h"
+#include "engine/content/Asset.h"
+#include "engine/core/Engine.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace VeskUtils {
 

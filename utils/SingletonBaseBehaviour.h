@@ -4,9 +4,9 @@
 // "SingletonInstance". A later T keeps nothing: it destroys its own object.
 // T is the deriving class itself:
 //   class GameMusicController : public VeskUtils::SingletonBaseBehaviour<GameMusicController> { ... };
-#include "engine/Engine.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Ref.h"
+#include "engine/object/SceneObject.h"
 
 namespace VeskUtils {
 

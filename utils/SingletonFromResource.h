@@ -4,12 +4,12 @@
 // active T is in the loaded scenes. The instance's object is always kept
 // across scene loads; a later T destroys its own object. The instance
 // bookkeeping is SingletonBaseBehaviour's; only finding and making differ.
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/ObjectTemplate.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/content/ObjectTemplate.h"
+#include "engine/base/Ref.h"
+#include "engine/object/SceneObject.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "utils/SingletonBaseBehaviour.h"
 
 namespace VeskUtils {

@@ -1,15 +1,15 @@
 #include "utils/TransitionUI.h"
 
-#include "engine/SceneObject.h"
+#include "engine/object/SceneObject.h"
 #include "engine/sched/Tweens.h"
 #include "engine/ui/UiTweens.h"
 #include "utils/VeskSceneTransitionHelper.h"
 
 void TransitionUI::OnFirstFrame() {
     contents.clear();
-    for (engine::CanvasGroup* card : Object().FindComponentsInDescendants<engine::CanvasGroup>(true)) {
+    for (engine::UiGroup* card : Object().FindComponentsInDescendants<engine::UiGroup>(true)) {
         card->alpha = 0;
-        contents.push_back(card->SelfRef<engine::CanvasGroup>());
+        contents.push_back(card->SelfRef<engine::UiGroup>());
     }
     ShowNextCard();
 }
@@ -28,12 +28,12 @@ void TransitionUI::ShowNextCard() {
     mySequence = engine::Tweens::NewSequence();
     isTweenComplete = false;
     if (IsValidIndex(currentIndex))
-        if (engine::CanvasGroup* card = contents[static_cast<std::size_t>(currentIndex)].Get())
+        if (engine::UiGroup* card = contents[static_cast<std::size_t>(currentIndex)].Get())
             mySequence.Append(engine::UiTweens::FadeTo(*card, 0, disapearingTime));
     ++currentIndex;
     engine::Ref<TransitionUI> self = SelfRef<TransitionUI>();
     if (IsValidIndex(currentIndex)) {
-        if (engine::CanvasGroup* card = contents[static_cast<std::size_t>(currentIndex)].Get()) {
+        if (engine::UiGroup* card = contents[static_cast<std::size_t>(currentIndex)].Get()) {
             card->Object().SetActive(true);
             mySequence.Append(engine::UiTweens::FadeTo(*card, 1, appearingTime));
         }

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/input/PointerHandlers.h"
 #include "engine/sched/Sequence.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiGroup.h"
 
 class TransitionUI : public engine::Component, public engine::IPointerTapHandler {
     TQ_REFLECT(TransitionUI)
@@ -29,7 +29,7 @@ public:
     float appearingTime = 1;
     float disapearingTime = 1;
     float nextAppearTime = 1;
-    std::vector<engine::Ref<engine::CanvasGroup>> contents;
+    std::vector<engine::Ref<engine::UiGroup>> contents;
     // The card being shown; -1 before the first.
     std::int32_t currentIndex = -1;
     engine::Sequence mySequence;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace VeskUtils {
 

@@ -10,10 +10,10 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/base/Color.h"
+#include "engine/object/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 
 namespace VeskUtils {

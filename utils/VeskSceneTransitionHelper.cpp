@@ -5,10 +5,10 @@
 #include <sstream>
 #include <utility>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/ObjectTemplate.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/content/ObjectTemplate.h"
+#include "engine/object/SceneObject.h"
 #include "game/GameController.h"
 
 namespace VeskUtils {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/animation/AnimatorSystem.h"
 #include "engine/render/SpriteRenderer.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/animation/AnimatorController.h"
 
 namespace engine {

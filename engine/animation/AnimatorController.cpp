@@ -1,7 +1,7 @@
 #include "engine/animation/AnimatorController.h"
 
 
-#include "engine/JsonFile.h"
+#include "engine/base/JsonFile.h"
 
 namespace engine {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Asset.h"
+#include "engine/content/Asset.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {

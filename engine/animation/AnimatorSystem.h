@@ -3,8 +3,8 @@
 // (after the components' frame step).
 #include <vector>
 
-#include "engine/EngineService.h"
-#include "engine/Ref.h"
+#include "engine/object/EngineService.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

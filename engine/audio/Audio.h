@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/EngineService.h"
-#include "engine/Vector3.h"
+#include "engine/object/EngineService.h"
+#include "engine/base/Vector3.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/audio/HeadlessAudioBackend.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/Files.h"
+#include "engine/base/Files.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Asset.h"
-#include "engine/Result.h"
+#include "engine/content/Asset.h"
+#include "engine/base/Result.h"
 
 namespace engine {
 

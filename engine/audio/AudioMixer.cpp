@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "engine/JsonFile.h"
+#include "engine/base/JsonFile.h"
 
 namespace engine {
 
-std::shared_ptr<AudioMixerGroup> AudioMixer::FindGroup(const std::string& nameOrPath) const {
+std::shared_ptr<MixerGroup> AudioMixer::FindGroup(const std::string& nameOrPath) const {
     for (const auto& group : groups)
         if (group->name == nameOrPath || group->Path() == nameOrPath) return group;
     return nullptr;
 }
 
-std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::FindMatchingGroups(const std::string& subPath) const {
-    std::vector<std::shared_ptr<AudioMixerGroup>> found;
+std::vector<std::shared_ptr<MixerGroup>> AudioMixer::FindMatchingGroups(const std::string& subPath) const {
+    std::vector<std::shared_ptr<MixerGroup>> found;
     for (const auto& group : groups)
         if (group->Path().find(subPath) != std::string::npos) found.push_back(group);
     return found;
@@ -39,7 +39,7 @@ Result<std::shared_ptr<AudioMixer>> AudioMixer::FromJson(const Json& root, const
         const Json& description = list[i];
         if (!description.is_object() || !description.contains("name") || !description["name"].is_string() || description["name"].get<std::string>().empty())
             return MakeError(where + ": a group needs a 'name'");
-        auto group = std::make_shared<AudioMixerGroup>();
+        auto group = std::make_shared<MixerGroup>();
         group->name = description["name"].get<std::string>();
         group->mixerName = name;
         if (mixer->FindGroup(group->name)) return MakeError(where + ": a second group named '" + group->name + "'");

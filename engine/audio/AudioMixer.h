@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Asset.h"
-#include "engine/audio/AudioMixerGroup.h"
+#include "engine/content/Asset.h"
+#include "engine/audio/MixerGroup.h"
 
 namespace engine {
 
@@ -19,11 +19,11 @@ class AudioMixer : public Asset {
     TQ_REFLECT(AudioMixer)
 public:
     // In the order of the file.
-    const std::vector<std::shared_ptr<AudioMixerGroup>>& Groups() const { return groups; }
+    const std::vector<std::shared_ptr<MixerGroup>>& Groups() const { return groups; }
     // By name, or by path from the top ("Master/Music"); none when absent.
-    std::shared_ptr<AudioMixerGroup> FindGroup(const std::string& nameOrPath) const;
+    std::shared_ptr<MixerGroup> FindGroup(const std::string& nameOrPath) const;
     // The groups whose path contains `subPath`, in file order.
-    std::vector<std::shared_ptr<AudioMixerGroup>> FindMatchingGroups(const std::string& subPath) const;
+    std::vector<std::shared_ptr<MixerGroup>> FindMatchingGroups(const std::string& subPath) const;
     // False when there is no such group.
     bool SetVolume(const std::string& group, float volume);
 
@@ -31,7 +31,7 @@ public:
                                                         const std::string& label);
 
 private:
-    std::vector<std::shared_ptr<AudioMixerGroup>> groups;
+    std::vector<std::shared_ptr<MixerGroup>> groups;
 };
 
 }  // namespace engine

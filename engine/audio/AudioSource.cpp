@@ -1,7 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/audio/Audio.h"
 
 namespace engine {
@@ -11,7 +11,7 @@ void AudioSource::Play() {
     audio.Stop(voice);
     voice = 0;
     if (!clip) return;
-    if (!IsActiveAndEnabled()) {
+    if (!IsRunning()) {
         Log::Warning("AudioSource on '" + Object().Name() + "': cannot play while disabled");
         return;
     }
@@ -33,7 +33,7 @@ bool AudioSource::IsPlaying() const {
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> sound, float volumeScale) {
-    if (!sound || !IsActiveAndEnabled()) return;
+    if (!sound || !IsRunning()) return;
     AudioVoice started;
     started.clip = std::move(sound);
     started.source = SelfRef<AudioSource>();
@@ -46,7 +46,7 @@ void AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> sound, Vector3 posi
 }
 
 void AudioSource::OnEnabled() {
-    if (playOnAwake && clip) Play();
+    if (playOnStart && clip) Play();
 }
 
 void AudioSource::OnDisabled() { Stop(); }
@@ -55,7 +55,7 @@ TQ_REGISTER_COMPONENT(AudioSource, engine::Component) {
     type.Field("clip", &AudioSource::clip);
     type.Field("loop", &AudioSource::loop);
     type.Field("volume", &AudioSource::volume);
-    type.Field("playOnAwake", &AudioSource::playOnAwake);
+    type.Field("playOnStart", &AudioSource::playOnStart);
     type.Field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup);
     type.Operation("Play", &AudioSource::Play);
     type.Operation("Stop", &AudioSource::Stop);

@@ -4,11 +4,11 @@
 // PlayClipAtPoint plays a sound that belongs to no source, at a world point.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Vector3.h"
+#include "engine/object/Component.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/base/Vector3.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/MixerGroup.h"
 
 namespace engine {
 
@@ -20,8 +20,8 @@ public:
     // Linear, 0..1.
     float volume = 1;
     // Plays the clip whenever the source is enabled.
-    bool playOnAwake = true;
-    std::shared_ptr<AudioMixerGroup> outputAudioMixerGroup;
+    bool playOnStart = true;
+    std::shared_ptr<MixerGroup> outputAudioMixerGroup;
 
     // Starts the clip from its beginning (again, if it was playing).
     void Play();

@@ -1,13 +1,13 @@
 #pragma once
 #include <memory>
 
-#include "engine/Ref.h"
-#include "engine/Vector3.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Vector3.h"
 
 namespace engine {
 
 class AudioClip;
-class AudioMixerGroup;
+class MixerGroup;
 class AudioSource;
 
 // One sound being played: a source's clip, a source's one-shot, or a
@@ -23,7 +23,7 @@ struct AudioVoice {
     bool loop = false;
     // Multiplies the source's volume (a one-shot's scale) or is the volume (at a point).
     float volumeScale = 1;
-    std::shared_ptr<AudioMixerGroup> group;
+    std::shared_ptr<MixerGroup> group;
     float time = 0;
     // The volume last handed to the backend.
     float appliedVolume = -1;

@@ -1,8 +1,8 @@
 #include "engine/audio/HeadlessAudioBackend.h"
 
-#include "engine/SceneObject.h"
+#include "engine/object/SceneObject.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/MixerGroup.h"
 #include "engine/audio/AudioSource.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Vector3.h"
+#include "engine/base/Vector3.h"
 #include "engine/audio/AudioBackend.h"
 
 namespace engine {

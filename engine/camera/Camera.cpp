@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Engine.h"
+#include "engine/object/SceneObject.h"
 #include "engine/camera/Screen.h"
 
 namespace engine {

@@ -5,11 +5,11 @@
 //
 // Screen points are in pixels with the origin at the bottom-left of the
 // screen; their z is the distance in front of the camera.
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Color.h"
-#include "engine/Vector2.h"
-#include "engine/Vector3.h"
+#include "engine/object/Component.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/base/Color.h"
+#include "engine/base/Vector2.h"
+#include "engine/base/Vector3.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/SceneObject.h"
+#include "engine/object/SceneObject.h"
 #include "engine/camera/Camera.h"
 
 namespace engine {
@@ -11,7 +11,7 @@ void Screen::SetSize(Vector2 pixels) { size = {std::max(pixels.x, 1.0f), std::ma
 
 Camera* Screen::MainCamera() const {
     for (Camera* camera : cameras)
-        if (camera->Object().CompareTag("MainCamera")) return camera;
+        if (camera->Object().HasTag("MainCamera")) return camera;
     return cameras.empty() ? nullptr : cameras.front();
 }
 

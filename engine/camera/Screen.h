@@ -5,8 +5,8 @@
 // headless runs keep the default.
 #include <vector>
 
-#include "engine/EngineService.h"
-#include "engine/Vector2.h"
+#include "engine/object/EngineService.h"
+#include "engine/base/Vector2.h"
 
 namespace engine {
 

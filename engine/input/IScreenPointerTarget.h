@@ -6,7 +6,7 @@
 // hierarchy (drawn later, so on top). An element without handlers lets the
 // event through to what lies below; to block, handle the event and do nothing.
 #include "engine/render/Rect.h"
-#include "engine/Vector2.h"
+#include "engine/base/Vector2.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
-#include "engine/JsonFile.h"
-#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/base/JsonFile.h"
+#include "engine/base/Log.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/PointerInput.h"

@@ -26,8 +26,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Result.h"
-#include "engine/Vector2.h"
+#include "engine/base/Result.h"
+#include "engine/base/Vector2.h"
 
 namespace engine {
 

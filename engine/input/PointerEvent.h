@@ -1,8 +1,8 @@
 #pragma once
 // What a pointer handler receives. Screen points are in pixels with the
 // origin at the bottom-left of the screen.
-#include "engine/Ref.h"
-#include "engine/Vector2.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Vector2.h"
 
 namespace engine {
 

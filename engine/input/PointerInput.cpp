@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Engine.h"
+#include "engine/object/SceneObject.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/IScreenPointerTarget.h"
@@ -18,7 +18,7 @@ namespace {
 template <class Handler>
 Handler* As(const Ref<Component>& component) {
     Component* live = component.Get();
-    return live && live->IsActiveAndEnabled() ? dynamic_cast<Handler*>(live) : nullptr;
+    return live && live->IsRunning() ? dynamic_cast<Handler*>(live) : nullptr;
 }
 
 template <class... Handlers>
@@ -26,7 +26,7 @@ Component* FirstHandlerFrom(SceneObject& object) {
     // The hit object first, then its parents: the nearest handler takes it.
     for (SceneObject* at = &object; at; at = at->Parent())
         for (const auto& component : at->Components())
-            if (component->IsActiveAndEnabled() && !component->IsDestroyPending() &&
+            if (component->IsRunning() && !component->IsDestroyPending() &&
                 (dynamic_cast<Handlers*>(component.get()) || ...))
                 return component.get();
     return nullptr;
@@ -75,7 +75,7 @@ std::vector<PointerInput::Hit> PointerInput::HitsAt(Vector2 screenPoint) {
     std::vector<IScreenPointerTarget*> targets = engine.FindAllInScenes<IScreenPointerTarget>();
     for (std::size_t i = 0; i < targets.size(); ++i) {
         auto* component = dynamic_cast<Component*>(targets[i]);
-        if (!component || !component->IsActiveAndEnabled() || !targets[i]->ContainsScreenPoint(screenPoint)) continue;
+        if (!component || !component->IsRunning() || !targets[i]->ContainsScreenPoint(screenPoint)) continue;
         elements.push_back({targets[i]->ScreenOrder(), i, component});
     }
     std::sort(elements.begin(), elements.end(), [](const Element& a, const Element& b) {

@@ -10,9 +10,9 @@
 // colliders outside the camera's clip range are not hit.
 #include <vector>
 
-#include "engine/EngineService.h"
-#include "engine/Ref.h"
-#include "engine/Vector2.h"
+#include "engine/object/EngineService.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Vector2.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/physics/Physics2D.h"
 

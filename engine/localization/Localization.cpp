@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/Engine.h"
-#include "engine/JsonFile.h"
-#include "engine/Log.h"
-#include "engine/Project.h"
+#include "engine/core/Engine.h"
+#include "engine/base/JsonFile.h"
+#include "engine/base/Log.h"
+#include "engine/content/Project.h"
 
 namespace engine {
 

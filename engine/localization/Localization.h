@@ -9,9 +9,9 @@
 #include <set>
 #include <string>
 
-#include "engine/CallbackList.h"
-#include "engine/EngineService.h"
-#include "engine/Result.h"
+#include "engine/base/CallbackList.h"
+#include "engine/object/EngineService.h"
+#include "engine/base/Result.h"
 
 namespace engine {
 

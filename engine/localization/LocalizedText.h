@@ -3,9 +3,9 @@
 // `key`, also after the language changes.
 #include <string>
 
-#include "engine/CallbackList.h"
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/base/CallbackList.h"
+#include "engine/object/Component.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Engine.h"
+#include "engine/object/SceneObject.h"
 #include "engine/navigation/NavSurface.h"
 #include "engine/navigation/Navigation.h"
 
@@ -43,7 +43,7 @@ void NavAgent::OnDisabled() {
 
 NavSurface* NavAgent::CurrentSurface() {
     NavSurface* on = surface.Get();
-    if (on && !on->IsActiveAndEnabled()) return nullptr;
+    if (on && !on->IsRunning()) return nullptr;
     if (!on) {
         Navigation* navigation = GetEngine().FindService<Navigation>();
         if (!navigation || navigation->Surfaces().empty()) return nullptr;

@@ -3,8 +3,8 @@
 // surfaces above it: walkable ground, or (walkable false) an area cut out of
 // the ground, widened by the surface's agent radius. Colliders of objects
 // without an active NavArea take no part in navigation.
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 

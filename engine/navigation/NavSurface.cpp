@@ -10,9 +10,9 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/object/SceneObject.h"
 #include "engine/navigation/NavArea.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/Collider2D.h"
@@ -72,9 +72,9 @@ void NavSurface::CollectSources() {
     sources.clear();
     std::vector<std::vector<Vector2>> polygons;
     for (Collider2D* collider : Object().FindComponentsInDescendants<Collider2D>()) {
-        if (!collider->IsActiveAndEnabled()) continue;
+        if (!collider->IsRunning()) continue;
         NavArea* area = collider->Object().FindComponent<NavArea>();
-        if (!area || !area->IsActiveAndEnabled()) continue;
+        if (!area || !area->IsRunning()) continue;
         polygons.clear();
         collider->WorldPolygons(polygons);
         for (std::vector<Vector2>& polygon : polygons) {

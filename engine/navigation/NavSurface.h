@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Vector2.h"
+#include "engine/object/Component.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/base/Vector2.h"
 #include "engine/navigation/NavTileBuilder.h"
 
 class dtNavMesh;

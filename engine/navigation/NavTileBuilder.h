@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Vector2.h"
+#include "engine/base/Vector2.h"
 
 namespace engine {
 

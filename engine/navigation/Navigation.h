@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/EngineService.h"
+#include "engine/object/EngineService.h"
 #include "engine/navigation/NavBuildWorkers.h"
 
 namespace engine {

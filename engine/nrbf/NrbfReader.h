@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Result.h"
+#include "engine/base/Result.h"
 #include "engine/nrbf/Value.h"
 
 namespace engine::nrbf {

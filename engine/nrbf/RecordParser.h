@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Result.h"
+#include "engine/base/Result.h"
 #include "engine/nrbf/ByteReader.h"
 #include "engine/nrbf/Format.h"
 #include "engine/nrbf/NrbfReader.h"

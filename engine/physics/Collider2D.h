@@ -16,10 +16,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Vector2.h"
-#include "engine/Vector3.h"
+#include "engine/object/Component.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/base/Vector2.h"
+#include "engine/base/Vector3.h"
 
 class b2Body;
 class b2Fixture;

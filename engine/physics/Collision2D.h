@@ -3,7 +3,7 @@
 // are good for the duration of the hook; keep a Ref to hold on to any of them.
 #include <span>
 
-#include "engine/Vector2.h"
+#include "engine/base/Vector2.h"
 
 namespace engine {
 

@@ -7,10 +7,10 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/object/Scene.h"
+#include "engine/object/SceneObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/RigidBody2D.h"
 
@@ -238,7 +238,7 @@ RigidBody2D* Physics2D::FindBodyFor(const Collider2D& collider) const {
     for (const SceneObject* object = &collider.Object(); object; object = object->Parent())
         for (const auto& component : object->Components())
             if (auto* body = dynamic_cast<RigidBody2D*>(component.get()))
-                if (body->IsActiveAndEnabled() && body->body) return body;
+                if (body->IsRunning() && body->body) return body;
     return nullptr;
 }
 
@@ -613,7 +613,7 @@ void Physics2D::DeliverTo(SceneObject& object, EventKind kind, bool trigger, Col
 // ---- queries
 
 bool Physics2D::Accepts(const Collider2D& collider, unsigned layerMask) const {
-    if (!collider.IsActiveAndEnabled()) return false;
+    if (!collider.IsRunning()) return false;
     if (!queriesHitTriggers && collider.IsTrigger()) return false;
     return (layerMask >> collider.Object().Layer()) & 1u;
 }
@@ -677,8 +677,8 @@ int Physics2D::OverlapCircle(Vector2 center, float radius, std::span<Collider2D*
     return static_cast<int>(count);
 }
 
-std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, unsigned layerMask) {
-    std::vector<RaycastHit2D> hits;
+std::vector<RayHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, unsigned layerMask) {
+    std::vector<RayHit2D> hits;
     float length = direction.Length();
     bool alongRay = length > 1e-6f && distance > 0;
     Vector2 unit = alongRay ? direction / length : Vector2{};
@@ -692,7 +692,7 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 directio
             Collider2D* collider = ColliderOf(fixture);
             if (!Accepts(*collider, layerMask)) return -1;
             float along = fraction * reach;
-            for (RaycastHit2D& hit : hits)
+            for (RayHit2D& hit : hits)
                 if (hit.collider == collider) {
                     if (along < hit.distance) hit = {collider, hit.rigidBody, FromB2(point), FromB2(normal), along};
                     return 1;
@@ -705,7 +705,7 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 directio
         b2Vec2 to = ToB2(origin + unit * reach);
         if (b2DistanceSquared(from, to) > 0) world->RayCast(&visitor, from, to);
     }
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
+    std::sort(hits.begin(), hits.end(), [](const RayHit2D& x, const RayHit2D& y) {
         if (x.distance != y.distance) return x.distance < y.distance;
         float zx = x.collider->Object().GetTransform().Position().z;
         float zy = y.collider->Object().GetTransform().Position().z;

@@ -25,11 +25,11 @@
 #include <span>
 #include <vector>
 
-#include "engine/EngineService.h"
-#include "engine/Ref.h"
-#include "engine/Vector2.h"
+#include "engine/object/EngineService.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Vector2.h"
 #include "engine/physics/Collision2D.h"
-#include "engine/physics/RaycastHit2D.h"
+#include "engine/physics/RayHit2D.h"
 
 class b2World;
 
@@ -52,7 +52,7 @@ public:
     // Every collider hit by the ray from `origin` along `direction` within
     // `distance`, one hit per collider, colliders that contain the origin
     // included. A zero direction gives every collider that contains `origin`.
-    std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction,
+    std::vector<RayHit2D> RaycastAll(Vector2 origin, Vector2 direction,
                                          float distance = std::numeric_limits<float>::infinity(),
                                          unsigned layerMask = kAllLayers);
     // The colliders that overlap the circle, written to `results` (at most its

@@ -2,8 +2,8 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Engine.h"
+#include "engine/object/SceneObject.h"
 #include "engine/physics/Physics2D.h"
 
 namespace engine {

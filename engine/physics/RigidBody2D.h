@@ -7,10 +7,10 @@
 //
 // Settings may be changed at any time and take effect at once. Angles are in
 // degrees, angular velocities in degrees per second.
-#include "engine/CallbackList.h"
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Vector2.h"
+#include "engine/base/CallbackList.h"
+#include "engine/object/Component.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/base/Vector2.h"
 
 class b2Body;
 

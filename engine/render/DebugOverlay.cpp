@@ -1,6 +1,6 @@
 #include "engine/render/DebugOverlay.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavSurface.h"
 #include "engine/navigation/Navigation.h"
@@ -40,7 +40,7 @@ void DebugOverlay::AppendDrawItems(DrawList& list, const RenderView& view) {
     }
     std::vector<std::vector<Vector2>> polygons;
     for (Collider2D* collider : engine.FindAllInScenes<Collider2D>()) {
-        if (!collider->IsActiveAndEnabled()) continue;
+        if (!collider->IsRunning()) continue;
         polygons.clear();
         collider->WorldPolygons(polygons);
         for (const auto& polygon : polygons)

@@ -3,7 +3,7 @@
 // agents' paths, and the outlines of the 2D colliders (solid ones green,
 // triggers cyan), drawn over everything while the renderer's overlayEnabled
 // is on. Made once per engine by the window.
-#include "engine/EngineService.h"
+#include "engine/object/EngineService.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderView.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/Ref.h"
-#include "engine/Vector2.h"
+#include "engine/base/Color.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Vector2.h"
 #include "engine/render/Rect.h"
 #include "engine/render/TextAnchor.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/JsonFile.h"
+#include "engine/base/JsonFile.h"
 
 namespace engine {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Asset.h"
-#include "engine/Color.h"
+#include "engine/content/Asset.h"
+#include "engine/base/Color.h"
 
 namespace engine {
 

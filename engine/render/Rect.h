@@ -1,7 +1,7 @@
 #pragma once
 #include <algorithm>
 
-#include "engine/Vector2.h"
+#include "engine/base/Vector2.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Color.h"
-#include "engine/Vector2.h"
+#include "engine/base/Color.h"
+#include "engine/base/Vector2.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/render/SpriteRenderer.h"
@@ -96,7 +96,7 @@ void Renderer::AppendWorld(DrawList& list, const RenderView& view) {
     entries.reserve(sprites.size());
     for (const Ref<SpriteRenderer>& ref : sprites) {
         SpriteRenderer* renderer = ref.Get();
-        if (!renderer->IsActiveAndEnabled() || !renderer->sprite || !renderer->sprite->texture) continue;
+        if (!renderer->IsRunning() || !renderer->sprite || !renderer->sprite->texture) continue;
         if (renderer->color.a <= 0) continue;
         const Sprite& sprite = *renderer->sprite;
         const Transform& transform = renderer->GetTransform();

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineService.h"
-#include "engine/Ref.h"
+#include "engine/object/EngineService.h"
+#include "engine/base/Ref.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/HeadlessRenderBackend.h"
 #include "engine/render/RenderView.h"

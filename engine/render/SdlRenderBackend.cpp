@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/JsonFile.h"
+#include "engine/base/JsonFile.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 // sprite of the whole image, pivot at its centre.
 #include <memory>
 
-#include "engine/Asset.h"
-#include "engine/Vector2.h"
+#include "engine/content/Asset.h"
+#include "engine/base/Vector2.h"
 #include "engine/render/Rect.h"
 #include "engine/render/Texture.h"
 

@@ -1,6 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

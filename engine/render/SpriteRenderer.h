@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Color.h"
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/base/Color.h"
+#include "engine/object/Component.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Tweens of a sprite renderer's colour. They end, without completion, when
 // the renderer is destroyed.
-#include "engine/Color.h"
+#include "engine/base/Color.h"
 #include "engine/sched/Tween.h"
 
 namespace engine {

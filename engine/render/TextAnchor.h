@@ -1,8 +1,8 @@
 #pragma once
 // Where text sits in its rectangle (and where a layout puts its children).
 // Files name it ("MiddleCenter") or give its number.
-#include "engine/TypeRegistry.h"
-#include "engine/Vector2.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/base/Vector2.h"
 
 namespace engine {
 

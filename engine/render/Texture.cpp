@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/Files.h"
+#include "engine/base/Files.h"
 
 namespace engine {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Asset.h"
-#include "engine/Color.h"
-#include "engine/Result.h"
+#include "engine/content/Asset.h"
+#include "engine/base/Color.h"
+#include "engine/base/Result.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/input/PointerInput.h"

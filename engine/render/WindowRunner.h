@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Result.h"
+#include "engine/base/Result.h"
 #include "engine/render/SdlRenderBackend.h"
 
 namespace engine {

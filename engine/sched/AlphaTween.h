@@ -4,7 +4,7 @@
 // them meanwhile. The functions are called only while the target is alive.
 #include <functional>
 
-#include "engine/Color.h"
+#include "engine/base/Color.h"
 #include "engine/sched/TweenState.h"
 
 namespace engine {

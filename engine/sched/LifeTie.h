@@ -5,7 +5,7 @@
 // a handle whose target was already gone.
 #include <memory>
 
-#include "engine/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/SceneObject.h"
+#include "engine/object/SceneObject.h"
 
 namespace engine {
 

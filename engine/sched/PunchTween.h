@@ -4,9 +4,9 @@
 // step with a linearly shrinking amplitude, and ends exactly there.
 // `elasticity` (0..1) is how far it swings past the start on the other side
 // of each swing: 1 as far as towards the punch, 0 not past the start.
-#include "engine/Ref.h"
-#include "engine/Transform.h"
-#include "engine/Vector3.h"
+#include "engine/base/Ref.h"
+#include "engine/object/Transform.h"
+#include "engine/base/Vector3.h"
 #include "engine/sched/TweenState.h"
 
 namespace engine {

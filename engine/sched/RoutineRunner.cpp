@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/object/Component.h"
+#include "engine/base/Log.h"
+#include "engine/object/SceneObject.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/GameClock.h"
+#include "engine/base/GameClock.h"
 #include "engine/sched/Routine.h"
 #include "engine/sched/RoutineHandle.h"
 #include "engine/sched/RoutineState.h"

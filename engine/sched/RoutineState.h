@@ -4,8 +4,8 @@
 #include <coroutine>
 #include <exception>
 
-#include "engine/GameClock.h"
-#include "engine/Ref.h"
+#include "engine/base/GameClock.h"
+#include "engine/base/Ref.h"
 #include "engine/sched/PendingWait.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/sched/Scheduler.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 // async tasks, then tweens, so a routine or task that a timer releases
 // resumes in the same frame, and a tween started by any of them shows its
 // start value in that frame. Everything runs on the main thread.
-#include "engine/EngineService.h"
+#include "engine/object/EngineService.h"
 #include "engine/sched/RoutineRunner.h"
 #include "engine/sched/TaskRunner.h"
 #include "engine/sched/TimerQueue.h"

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/sched/LifeTie.h"
 #include "engine/sched/Subscription.h"
 

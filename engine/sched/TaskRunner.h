@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/GameClock.h"
+#include "engine/base/GameClock.h"
 #include "engine/sched/PendingWait.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 #include <exception>
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/base/Log.h"
+#include "engine/object/SceneObject.h"
 #include "engine/sched/PendingWait.h"
 
 namespace engine {

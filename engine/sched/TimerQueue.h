@@ -23,8 +23,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/GameClock.h"
-#include "engine/Ref.h"
+#include "engine/base/GameClock.h"
+#include "engine/base/Ref.h"
 #include "engine/sched/TimerHandle.h"
 #include "engine/sched/TimerState.h"
 

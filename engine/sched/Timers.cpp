@@ -1,6 +1,6 @@
 #include "engine/sched/Timers.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/sched/Scheduler.h"
 
 namespace engine {

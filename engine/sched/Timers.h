@@ -7,7 +7,7 @@
 //     pushTimer = Timers::Every(0, 0.5, [this](long long) { Push(); }, Object().SelfRef());
 #include <functional>
 
-#include "engine/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/sched/TimerHandle.h"
 
 namespace engine {

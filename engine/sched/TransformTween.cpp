@@ -1,6 +1,6 @@
 #include "engine/sched/TransformTween.h"
 
-#include "engine/SceneObject.h"
+#include "engine/object/SceneObject.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Tweens a transform's world position, local position or local scale from
 // its value at the tween's first step to a fixed end value.
-#include "engine/Ref.h"
-#include "engine/Transform.h"
-#include "engine/Vector3.h"
+#include "engine/base/Ref.h"
+#include "engine/object/Transform.h"
+#include "engine/base/Vector3.h"
 #include "engine/sched/TweenState.h"
 
 namespace engine {

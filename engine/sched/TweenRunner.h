@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/GameClock.h"
+#include "engine/base/GameClock.h"
 #include "engine/sched/Tween.h"
 
 namespace engine {

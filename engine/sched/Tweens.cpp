@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/core/Engine.h"
+#include "engine/object/SceneObject.h"
+#include "engine/object/Transform.h"
 #include "engine/sched/AlphaTween.h"
 #include "engine/sched/ProgressTween.h"
 #include "engine/sched/PunchTween.h"

@@ -16,9 +16,9 @@
 //     }
 #include <functional>
 
-#include "engine/Color.h"
-#include "engine/Ref.h"
-#include "engine/Vector3.h"
+#include "engine/base/Color.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Vector3.h"
 #include "engine/sched/LifeTie.h"
 #include "engine/sched/Sequence.h"
 #include "engine/sched/Tween.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 
-#include "engine/Engine.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/UiGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 
@@ -12,7 +12,7 @@ void Button::SetInteractable(bool value) {
     RefreshTint();
 }
 
-bool Button::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(Object()); }
+bool Button::IsInteractable() const { return interactable && UiGroup::AllowsInteraction(Object()); }
 
 void Button::Select() { GetEngine().Service<UiSystem>().SetSelected(this); }
 
@@ -22,7 +22,7 @@ bool Button::IsSelected() const {
 }
 
 void Button::Click() {
-    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    if (!IsRunning() || !IsInteractable()) return;
     onClick.Invoke();
 }
 

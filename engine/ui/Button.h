@@ -4,11 +4,11 @@
 // in the file and the listeners code adds; RemoveAllListeners() removes only
 // the latter. The button tints its target graphic by state, and can hold
 // the input focus (Select), so Enter in the window presses it.
-#include "engine/Color.h"
-#include "engine/Component.h"
-#include "engine/DesignerEvent.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/base/Color.h"
+#include "engine/object/Component.h"
+#include "engine/object/DesignerEvent.h"
+#include "engine/base/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/input/PointerHandlers.h"
 
 namespace engine {

@@ -4,9 +4,9 @@
 // `referenceResolution` units big in the matched direction (none: one unit
 // per pixel). Positions of UI objects below it are therefore screen pixels.
 // Canvases draw over the world, lower `sortingOrder` first.
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Vector2.h"
+#include "engine/object/Component.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/base/Vector2.h"
 #include "engine/render/Rect.h"
 
 namespace engine {

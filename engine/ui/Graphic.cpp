@@ -1,9 +1,9 @@
 #include "engine/ui/Graphic.h"
 
-#include "engine/SceneObject.h"
+#include "engine/object/SceneObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiGroup.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/ScrollView.h"
 
 namespace engine {
@@ -14,26 +14,26 @@ Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 
 Color Graphic::DrawnColor() const {
     Color drawn = Multiply(color, tint);
-    drawn.a *= CanvasGroup::AlphaOf(Object());
+    drawn.a *= UiGroup::AlphaOf(Object());
     return drawn;
 }
 
-RectTransform* Graphic::GetRectTransform() const { return Object().FindComponent<RectTransform>(); }
+UiRect* Graphic::GetRectTransform() const { return Object().FindComponent<UiRect>(); }
 
 Rect Graphic::ScreenRect() const {
-    const RectTransform* rect = GetRectTransform();
+    const UiRect* rect = GetRectTransform();
     return rect ? rect->ScreenRect() : Rect{};
 }
 
 bool Graphic::ContainsScreenPoint(Vector2 point) const {
     if (!raycastTarget || !ScreenRect().Contains(point)) return false;
     const Canvas* canvas = Canvas::RootOf(Object());
-    if (!canvas || !canvas->IsActiveAndEnabled()) return false;
+    if (!canvas || !canvas->IsRunning()) return false;
     for (const SceneObject* at = Object().Parent(); at; at = at->Parent())
-        if (const ScrollView* scroll = at->FindComponent<ScrollView>(); scroll && scroll->IsActiveAndEnabled())
-            if (const RectTransform* viewport = scroll->Viewport(); viewport && !viewport->ContainsScreenPoint(point))
+        if (const ScrollView* scroll = at->FindComponent<ScrollView>(); scroll && scroll->IsRunning())
+            if (const UiRect* viewport = scroll->Viewport(); viewport && !viewport->ContainsScreenPoint(point))
                 return false;
-    return CanvasGroup::AllowsRaycasts(Object());
+    return UiGroup::AllowsRaycasts(Object());
 }
 
 int Graphic::ScreenOrder() const {
@@ -45,7 +45,7 @@ template <class Handler>
 Handler* Graphic::NearestHandler() const {
     for (const SceneObject* at = &Object(); at; at = at->Parent())
         for (const auto& component : at->Components())
-            if (component->IsActiveAndEnabled() && !component->IsDestroyPending() &&
+            if (component->IsRunning() && !component->IsDestroyPending() &&
                 !dynamic_cast<const Graphic*>(component.get()))
                 if (auto* handler = dynamic_cast<Handler*>(component.get())) return handler;
     return nullptr;

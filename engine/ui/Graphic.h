@@ -8,16 +8,16 @@
 // to the nearest handler of that kind on its object or above it that is not
 // a graphic itself (a button, a scroll view, a draggable element). So a drag
 // that starts on a button in a scroll view scrolls, and costs the tap.
-#include "engine/Color.h"
-#include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/base/Color.h"
+#include "engine/object/Component.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/input/IScreenPointerTarget.h"
 #include "engine/input/PointerHandlers.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {
 
-class RectTransform;
+class UiRect;
 
 // What drawing a graphic needs from the pass that walks the canvas.
 struct UiDrawState {
@@ -48,7 +48,7 @@ public:
     // color × tint, alpha × the canvas groups above.
     Color DrawnColor() const;
 
-    RectTransform* GetRectTransform() const;
+    UiRect* GetRectTransform() const;
     // The object's rect transform on screen; an empty rectangle without one.
     Rect ScreenRect() const override;
     // A raycast target of a live canvas, inside the viewports of the scroll

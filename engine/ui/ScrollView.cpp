@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -18,9 +18,9 @@ float Limit(float delta, float min, float size, float viewMin, float viewSize) {
 }
 }  // namespace
 
-RectTransform* ScrollView::Viewport() const {
-    if (RectTransform* rect = viewport.Get()) return rect;
-    return Object().FindComponent<RectTransform>();
+UiRect* ScrollView::Viewport() const {
+    if (UiRect* rect = viewport.Get()) return rect;
+    return Object().FindComponent<UiRect>();
 }
 
 void ScrollView::OnDragStarted(const PointerEvent& event) {
@@ -40,9 +40,9 @@ void ScrollView::OnDragEnded(const PointerEvent& event) {
 }
 
 void ScrollView::ScrollBy(Vector2 screenDelta) {
-    RectTransform* moved = content.Get();
-    RectTransform* view = Viewport();
-    if (!moved || !view || !IsActiveAndEnabled()) return;
+    UiRect* moved = content.Get();
+    UiRect* view = Viewport();
+    if (!moved || !view || !IsRunning()) return;
     // The limits need the content's size as it is now (items come and go).
     GetEngine().Service<UiSystem>().UpdateLayout();
     const Rect c = moved->ScreenRect();

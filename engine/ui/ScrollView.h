@@ -4,22 +4,22 @@
 // the enabled axes, never further than the content's edges allow; a content
 // smaller than the viewport does not move. What lies outside the viewport is
 // not drawn and not hit.
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Vector2.h"
+#include "engine/object/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/base/Vector2.h"
 #include "engine/input/PointerHandlers.h"
 
 namespace engine {
 
-class RectTransform;
+class UiRect;
 
 class ScrollView : public Component, public IDragStartHandler, public IDragMoveHandler, public IDragEndHandler {
     TQ_REFLECT(ScrollView)
 public:
-    Ref<RectTransform> content;
+    Ref<UiRect> content;
     // None: the scroll view's own rectangle.
-    Ref<RectTransform> viewport;
+    Ref<UiRect> viewport;
     bool horizontal = true;
     bool vertical = false;
     // Pixels per step of the mouse wheel.
@@ -33,7 +33,7 @@ public:
 
     // Moves the content by a screen distance, within the limits.
     void ScrollBy(Vector2 screenDelta);
-    RectTransform* Viewport() const;
+    UiRect* Viewport() const;
 
 protected:
     void OnDisabled() override { dragging = false; }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/HorizontalLayoutGroup.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/HorizontalBox.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/ScrollView.h"
 
 namespace engine {
@@ -42,7 +42,7 @@ std::vector<Canvas*> UiSystem::RootCanvases() {
     std::erase_if(canvases, [](const Ref<Canvas>& ref) { return ref.IsNone(); });
     std::vector<Canvas*> roots;
     for (const Ref<Canvas>& ref : canvases)
-        if (ref->IsActiveAndEnabled() && ref->IsRoot()) roots.push_back(ref.Get());
+        if (ref->IsRunning() && ref->IsRoot()) roots.push_back(ref.Get());
     std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->CreationIndex() < b->CreationIndex();
@@ -60,8 +60,8 @@ void UiSystem::Walk(F&& visit) {
             if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
             visit(Visit{object, state});
             UiDrawState inner = state;
-            if (const ScrollView* scroll = object.FindComponent<ScrollView>(); scroll && scroll->IsActiveAndEnabled())
-                if (const RectTransform* view = scroll->Viewport()) {
+            if (const ScrollView* scroll = object.FindComponent<ScrollView>(); scroll && scroll->IsRunning())
+                if (const UiRect* view = scroll->Viewport()) {
                     inner.clip = state.clipped ? Rect::Intersect(state.clip, view->ScreenRect()) : view->ScreenRect();
                     inner.clipped = true;
                 }
@@ -80,9 +80,9 @@ void UiSystem::UpdateLayout() {
         transform.SetLocalScale({scale, scale, 1});
     }
     Walk([](const Visit& at) {
-        if (RectTransform* rect = at.object.FindComponent<RectTransform>())
+        if (UiRect* rect = at.object.FindComponent<UiRect>())
             rect->FollowAnchors();
-        if (HorizontalLayoutGroup* row = at.object.FindComponent<HorizontalLayoutGroup>(); row && row->IsActiveAndEnabled())
+        if (HorizontalBox* row = at.object.FindComponent<HorizontalBox>(); row && row->IsRunning())
             row->Arrange();
     });
     std::erase_if(buttons, [](const Ref<Button>& ref) { return ref.IsNone(); });
@@ -93,7 +93,7 @@ void UiSystem::AppendDrawItems(DrawList& list, const RenderView&) {
     UpdateLayout();
     Walk([&list](const Visit& at) {
         for (Graphic* graphic : at.object.FindComponents<Graphic>())
-            if (graphic->IsActiveAndEnabled()) graphic->AppendDrawItems(list, at.state);
+            if (graphic->IsRunning()) graphic->AppendDrawItems(list, at.state);
     });
 }
 
@@ -102,7 +102,7 @@ std::vector<Graphic*> UiSystem::Raycast(Vector2 screenPoint) {
     std::vector<Graphic*> hits;
     Walk([&](const Visit& at) {
         for (Graphic* graphic : at.object.FindComponents<Graphic>())
-            if (graphic->IsActiveAndEnabled() && graphic->ContainsScreenPoint(screenPoint)) hits.push_back(graphic);
+            if (graphic->IsRunning() && graphic->ContainsScreenPoint(screenPoint)) hits.push_back(graphic);
     });
     std::reverse(hits.begin(), hits.end());
     return hits;
@@ -123,7 +123,7 @@ void UiSystem::MoveSelection(int step) {
     std::vector<Button*> order;
     Walk([&order](const Visit& at) {
         for (Button* button : at.object.FindComponents<Button>())
-            if (button->IsActiveAndEnabled() && button->IsInteractable()) order.push_back(button);
+            if (button->IsRunning() && button->IsInteractable()) order.push_back(button);
     });
     if (order.empty()) return;
     auto at = std::find(order.begin(), order.end(), selected.Get());

@@ -6,8 +6,8 @@
 // their children, earlier siblings under later ones).
 #include <vector>
 
-#include "engine/EngineService.h"
-#include "engine/Ref.h"
+#include "engine/object/EngineService.h"
+#include "engine/base/Ref.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderView.h"
 
@@ -62,7 +62,7 @@ private:
 
 }  // namespace engine
 
-#include "engine/SceneObject.h"
+#include "engine/object/SceneObject.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/ui/UiTweens.h"
 
 #include "engine/sched/Tweens.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiGroup.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -18,9 +18,9 @@ Tween UiTweens::FadeTo(Graphic& graphic, float alpha, float duration) {
         alpha, duration);
 }
 
-Tween UiTweens::FadeTo(CanvasGroup& group, float alpha, float duration) {
+Tween UiTweens::FadeTo(UiGroup& group, float alpha, float duration) {
     return Tweens::FloatTo(
-        group.SelfRef<CanvasGroup>(), [&group] { return group.alpha; }, [&group](float a) { group.alpha = a; }, alpha,
+        group.SelfRef<UiGroup>(), [&group] { return group.alpha; }, [&group](float a) { group.alpha = a; }, alpha,
         duration);
 }
 

@@ -6,8 +6,8 @@
 
 #include <fstream>
 
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/base/Log.h"
+#include "engine/object/Scene.h"
 #include "game/EventObject.h"
 #include "game/EventsManager.h"
 #include "game/GameSaveManager.h"

@@ -6,8 +6,8 @@
 
 #include <fstream>
 
-#include "engine/Files.h"
-#include "engine/Log.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
 #include "engine/nrbf/NrbfWriter.h"
 #include "tests/game/GameTestSupport.h"
 

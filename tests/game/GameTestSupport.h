@@ -13,8 +13,8 @@
 
 #include <unistd.h>
 
-#include "engine/Engine.h"
-#include "engine/Files.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Files.h"
 #include "game/GameController.h"
 #include "utils/DeviceTimeProvider.h"
 #include "utils/VeskTime.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Asset.h"
-#include "engine/Log.h"
+#include "engine/content/Asset.h"
+#include "engine/base/Log.h"
 #include "game/Messenger.h"
 #include "tests/game/GameTestSupport.h"
 

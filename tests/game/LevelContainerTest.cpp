@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Asset.h"
-#include "engine/Log.h"
+#include "engine/content/Asset.h"
+#include "engine/base/Log.h"
 #include "game/GameController.h"
 #include "game/LevelMusic.h"
 #include "game/Messenger.h"

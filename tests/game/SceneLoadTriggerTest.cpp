@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
 #include "game/GameSaveManager.h"
 #include "tests/game/GameTestSupport.h"
 

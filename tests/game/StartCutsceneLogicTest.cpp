@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Preferences.h"
+#include "engine/core/Engine.h"
+#include "engine/content/Preferences.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace {

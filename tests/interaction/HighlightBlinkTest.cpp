@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace {

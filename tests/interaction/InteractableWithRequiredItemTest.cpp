@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "game/GameController.h"
 #include "game/Inventory.h"
 #include "interaction/PickableOnHand.h"

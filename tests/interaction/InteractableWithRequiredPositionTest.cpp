@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "interaction/PickableOnHand.h"
 #include "tests/interaction/InteractionTestSupport.h"
 

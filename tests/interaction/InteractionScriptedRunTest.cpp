@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/ObjectTemplate.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/content/ObjectTemplate.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/PointerInput.h"
 #include "game/EventsManager.h"

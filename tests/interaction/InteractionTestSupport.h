@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Asset.h"
-#include "engine/Engine.h"
-#include "engine/ObjectTemplate.h"
+#include "engine/content/Asset.h"
+#include "engine/core/Engine.h"
+#include "engine/content/ObjectTemplate.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/SceneObject.h"
+#include "engine/object/SceneObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "game/ItemData.h"
 #include "game/Messenger.h"

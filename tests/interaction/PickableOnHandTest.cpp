@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ObjectTemplate.h"
+#include "engine/content/ObjectTemplate.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/EventObject.h"
 #include "game/EventsManager.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Engine.h"
+#include "engine/object/SceneObject.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "mechanisms/ForceFieldController.h"
 #include "mechanisms/InForceFieldTrigger.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/camera/Camera.h"
 #include "game/LevelContainer.h"
 #include "player/PlayerCharacter.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/ObjectTemplate.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/content/ObjectTemplate.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/PointerInput.h"
 #include "game/GameController.h"

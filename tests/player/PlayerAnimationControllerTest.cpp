@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <map>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "interaction/PickableOnHand.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/navigation/NavAgent.h"
 #include "player/PlayerCharacter.h"
 #include "tests/game/GameTestSupport.h"

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/navigation/NavArea.h"
 #include "engine/navigation/NavSurface.h"
 #include "engine/physics/BoxCollider2D.h"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Asset.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/content/Asset.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace testsupport {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Asset.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/content/Asset.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/MixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "game/LevelMusic.h"
 #include "tests/engine/render/RenderTestSupport.h"

@@ -2,8 +2,8 @@
 // engine's preference store, with defaults for absent keys.
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
-#include "engine/Preferences.h"
+#include "engine/core/Engine.h"
+#include "engine/content/Preferences.h"
 #include "utils/PlayerPrefValue.h"
 
 using VeskUtils::PlayerPrefBool;

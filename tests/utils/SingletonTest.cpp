@@ -2,9 +2,9 @@
 // asset; duplicates, creation order and the state left after destruction.
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/object/Scene.h"
 #include "tests/game/GameTestSupport.h"
 #include "utils/SingletonAsset.h"
 #include "utils/SingletonBaseBehaviour.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/ObjectTemplate.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/content/ObjectTemplate.h"
 #include "engine/input/PointerInput.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiGroup.h"
 #include "game/GameController.h"
 #include "game/GameSaveManager.h"
 #include "tests/game/GameTestSupport.h"
@@ -37,17 +37,17 @@ constexpr const char* kStory = R"({"objects": [
      {"type": "TransitionUI", "nextSceneName": "Level", "appearingTime": 0.5, "disapearingTime": 0.25, "nextAppearTime": 0.5}],
    "children": [
      {"name": "TapArea", "components": [
-        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image"}]},
-     {"name": "Card1", "active": false, "components": [{"type": "CanvasGroup"}, {"type": "RectTransform"}]},
+        {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image"}]},
+     {"name": "Card1", "active": false, "components": [{"type": "UiGroup"}, {"type": "UiRect"}]},
      {"name": "Deck", "children": [
-       {"name": "Card2", "active": false, "components": [{"type": "CanvasGroup"}, {"type": "RectTransform"}]},
-       {"name": "Card3", "active": false, "components": [{"type": "CanvasGroup"}, {"type": "RectTransform"}]}]}]}]})";
+       {"name": "Card2", "active": false, "components": [{"type": "UiGroup"}, {"type": "UiRect"}]},
+       {"name": "Card3", "active": false, "components": [{"type": "UiGroup"}, {"type": "UiRect"}]}]}]}]})";
 
 constexpr const char* kHelper = R"({"name": "VeskSceneTransitionHelper", "components": [
     {"type": "VeskSceneTransitionHelper", "maskUI": "VeskSceneTransitionHelper/Mask", "maskFadeInTime": 1, "maskFadeOutTime": 1}],
   "children": [{"name": "Mask", "active": false,
     "components": [{"type": "Canvas"}, {"type": "VeskFadingUI", "graphics": ["VeskSceneTransitionHelper/Mask/Cover"]}],
-    "children": [{"name": "Cover", "components": [{"type": "RectTransform"},
+    "children": [{"name": "Cover", "components": [{"type": "UiRect"},
                                                     {"type": "Image", "color": "#000000", "raycastTarget": false}]}]}]})";
 
 class TransitionUITest : public ::testing::Test {
@@ -74,7 +74,7 @@ protected:
         engine.RunFrame(kFrame);
     }
     engine::SceneObject& Card(const char* name) const { return *engine.FindObject(name); }
-    float Alpha(const char* name) const { return Card(name).FindComponent<engine::CanvasGroup>()->alpha; }
+    float Alpha(const char* name) const { return Card(name).FindComponent<engine::UiGroup>()->alpha; }
     std::vector<float> Alphas() const { return {Alpha("Card1"), Alpha("Card2"), Alpha("Card3")}; }
     float MaskAlpha() const {
         return VeskSceneTransitionHelper::Instance()->maskUI->graphics[0]->color.a;

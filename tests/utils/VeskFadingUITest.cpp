@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "tests/support/TempDataFolder.h"
 #include "utils/VeskFadingUI.h"
@@ -25,8 +25,8 @@ constexpr const char* kMask = R"({"objects": [
   {"name": "Mask", "components": [{"type": "Canvas"},
      {"type": "VeskFadingUI", "graphics": ["Mask/Red", "Mask/Green"]}],
    "children": [
-     {"name": "Red", "components": [{"type": "RectTransform"}, {"type": "Image", "color": [1, 0, 0, 1]}]},
-     {"name": "Green", "components": [{"type": "RectTransform"}, {"type": "Image", "color": [0, 1, 0, 0.5]}]}]}]})";
+     {"name": "Red", "components": [{"type": "UiRect"}, {"type": "Image", "color": [1, 0, 0, 1]}]},
+     {"name": "Green", "components": [{"type": "UiRect"}, {"type": "Image", "color": [0, 1, 0, 0.5]}]}]}]})";
 
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kGreen{0, 1, 0, 0.5f};

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/ObjectTemplate.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/content/ObjectTemplate.h"
 #include "engine/ui/Image.h"
 #include "game/GameController.h"
 #include "tests/support/TempDataFolder.h"
@@ -47,7 +47,7 @@ std::string HelperTemplate(const HelperSettings& s) {
            R"(, "autoFadoueInNewScene": )" + (s.autoFadoueInNewScene ? "true" : "false") + R"(}],
       "children": [{"name": "Mask", "active": false,
         "components": [{"type": "Canvas"}, {"type": "VeskFadingUI", "graphics": ["VeskSceneTransitionHelper/Mask/Cover"]}],
-        "children": [{"name": "Cover", "components": [{"type": "RectTransform"},
+        "children": [{"name": "Cover", "components": [{"type": "UiRect"},
                                                         {"type": "Image", "color": "#000000", "raycastTarget": false}]}]}]})";
 }
 

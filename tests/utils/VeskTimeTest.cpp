@@ -7,7 +7,7 @@
 #include <climits>
 #include <stdexcept>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 #include "utils/DeviceTimeProvider.h"
 

@@ -4,7 +4,7 @@
 
 #include <SDL_mixer.h>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -59,7 +59,7 @@ TEST_F(AudioTest, AOneShotIsRecordedAtItsWorldPoint) {
 }
 
 TEST_F(AudioTest, ASourcePlaysItsClipUntilItEndsOrIsStopped) {
-    Load(R"([{"name": "Door", "components": [{"type": "AudioSource", "clip": "step", "playOnAwake": false}]},
+    Load(R"([{"name": "Door", "components": [{"type": "AudioSource", "clip": "step", "playOnStart": false}]},
              {"name": "Radio", "components": [{"type": "AudioSource", "clip": "step", "loop": true}]}])");
     auto* door = engine.FindObject("Door")->FindComponent<AudioSource>();
     auto* radio = engine.FindObject("Radio")->FindComponent<AudioSource>();

@@ -11,10 +11,10 @@
 
 #include <unistd.h>
 
-#include "engine/DesignerEvent.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/TypeRegistry.h"
+#include "engine/object/DesignerEvent.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "tests/support/TempDataFolder.h"
 
 namespace coretest {

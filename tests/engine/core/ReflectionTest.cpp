@@ -2,9 +2,9 @@
 // dump use them.
 #include <gtest/gtest.h>
 
-#include "engine/OperationCall.h"
-#include "engine/StateDump.h"
-#include "engine/StoredCall.h"
+#include "engine/reflect/OperationCall.h"
+#include "engine/core/StateDump.h"
+#include "engine/object/StoredCall.h"
 #include "tests/engine/core/CoreTestSupport.h"
 
 using engine::Engine;

@@ -2,8 +2,8 @@
 // the errors of broken files.
 #include <gtest/gtest.h>
 
-#include "engine/ObjectTemplate.h"
-#include "engine/SceneLoader.h"
+#include "engine/content/ObjectTemplate.h"
+#include "engine/content/SceneLoader.h"
 #include "tests/engine/core/CoreTestSupport.h"
 
 using coretest::Calls;

@@ -1,7 +1,7 @@
 // The orthographic camera's conversions between screen and world points.
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 

@@ -2,7 +2,7 @@
 // events travelling through the pointer service like real ones.
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/InputScript.h"
 #include "tests/engine/core/CoreTestSupport.h"
 #include "tests/engine/input/PointerTestSupport.h"

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/localization/Localization.h"
 #include "engine/localization/LocalizedText.h"
 #include "engine/ui/Text.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "tests/engine/core/CoreTestSupport.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"

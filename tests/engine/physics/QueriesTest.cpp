@@ -23,9 +23,9 @@ protected:
         for (Collider2D* collider : colliders) names.push_back(collider->Object().Name());
         return names;
     }
-    static std::vector<std::string> Names(const std::vector<RaycastHit2D>& hits) {
+    static std::vector<std::string> Names(const std::vector<RayHit2D>& hits) {
         std::vector<std::string> names;
-        for (const RaycastHit2D& hit : hits) names.push_back(hit.collider->Object().Name());
+        for (const RayHit2D& hit : hits) names.push_back(hit.collider->Object().Name());
         return names;
     }
     Engine engine;
@@ -40,7 +40,7 @@ TEST_F(QueriesTest, AZeroDirectionRayCastReturnsEveryColliderUnderThePointFrontM
     Box("OtherLayer", {0, 0}, 0, 4);
     auto hits = physics.RaycastAll({0, 0}, {0, 0}, 100, ~(1u << 4));
     EXPECT_EQ(Names(hits), (std::vector<std::string>{"Front", "Middle", "Back"}));
-    for (const RaycastHit2D& hit : hits) {
+    for (const RayHit2D& hit : hits) {
         EXPECT_EQ(hit.distance, 0);
         EXPECT_EQ(hit.point, Vector2(0, 0));
     }

@@ -56,11 +56,11 @@ const char* kScene = R"([
   {"name": "Gem", "position": [5, -2, 0], "components": [{"type": "SpriteRenderer", "sprite": "gem", "material": "Glow"}]},
   {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
     {"name": "Badge", "components": [
-      {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+      {"type": "UiRect", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
        "anchoredPosition": [-4, -4], "sizeDelta": [40, 20]},
       {"type": "Image", "color": [1, 0, 1, 1]}]},
     {"name": "Label", "components": [
-      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+      {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
        "anchoredPosition": [4, 4], "sizeDelta": [120, 30]},
       {"type": "Text", "text": "Hello", "fontSize": 24, "color": [1, 1, 1, 1]}]}]}
 ])";

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Color.h"
+#include "engine/base/Color.h"
 #include "tests/engine/core/CoreTestSupport.h"
 
 namespace rendertest {

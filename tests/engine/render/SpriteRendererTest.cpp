@@ -3,7 +3,7 @@
 // instance per renderer and the skinned renderers' shared material.
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedSpriteRenderer.h"

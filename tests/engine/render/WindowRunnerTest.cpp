@@ -18,7 +18,7 @@ namespace {
 const char* kMenu = R"([
   {"name": "Counter", "components": [{"type": "TestRecorder", "label": "counter"}]},
   {"name": "Menu", "components": [{"type": "Canvas"}], "children": [
-    {"name": "Play", "components": [{"type": "RectTransform", "sizeDelta": [200, 80]}, {"type": "Image"},
+    {"name": "Play", "components": [{"type": "UiRect", "sizeDelta": [200, 80]}, {"type": "Image"},
       {"type": "Button", "onClick": [{"target": "Counter", "component": "TestRecorder", "operation": "AddCount", "argument": 1}]}]}]}
 ])";
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "engine/object/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/object/SceneObject.h"
 
 namespace engine::test {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
-#include "engine/Vector2.h"
+#include "engine/core/Engine.h"
+#include "engine/object/SceneObject.h"
+#include "engine/base/Vector2.h"
 
 namespace engine {
 namespace {

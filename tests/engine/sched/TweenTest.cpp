@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/sched/Scheduler.h"
 #include "engine/sched/Timers.h"
 #include "tests/engine/sched/FrameFixture.h"

@@ -6,7 +6,7 @@
 #include "engine/input/PointerInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -27,14 +27,14 @@ const char* kPanel = R"([
   {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
   {"name": "Ground", "components": [{"type": "BoxCollider2D", "size": [100, 100]}]},
   {"name": "Dialog", "components": [{"type": "Canvas"}], "children": [
-    {"name": "Panel", "components": [{"type": "CanvasGroup"}, {"type": "RectTransform", "sizeDelta": [600, 200]},
+    {"name": "Panel", "components": [{"type": "UiGroup"}, {"type": "UiRect", "sizeDelta": [600, 200]},
                                      {"type": "Image", "color": [0, 0, 0, 0.5]}], "children": [
       {"name": "Yes", "components": [
-        {"type": "RectTransform", "anchoredPosition": [-100, 0]},
+        {"type": "UiRect", "anchoredPosition": [-100, 0]},
         {"type": "Image"},
         {"type": "Button", "onClick": [{"target": "Counter", "component": "TestRecorder", "operation": "AddCount", "argument": 1}]}]},
       {"name": "No", "components": [
-        {"type": "RectTransform", "anchoredPosition": [100, 0]},
+        {"type": "UiRect", "anchoredPosition": [100, 0]},
         {"type": "Image"},
         {"type": "Button", "disabledColor": [0.5, 0.5, 0.5, 0.25]}]}]}]}
 ])";
@@ -85,7 +85,7 @@ TEST_F(ButtonTest, ANonInteractableButtonIgnoresClicksAndShowsItsDisabledColour)
     const Case cases[] = {
         {"own flag off", [this] { ButtonOf("Yes").SetInteractable(false); }},
         {"canvas group above not interactable",
-         [this] { engine.FindObject("Panel")->FindComponent<CanvasGroup>()->interactable = false; }},
+         [this] { engine.FindObject("Panel")->FindComponent<UiGroup>()->interactable = false; }},
         {"object inactive", [this] { engine.FindObject("Yes")->SetActive(false); }},
     };
     for (const Case& c : cases) {
@@ -142,7 +142,7 @@ TEST_F(ButtonTest, TapsOnTheUiReachItsButtonsAndNeverTheWorldBehind) {
     tap({100, 100});
     EXPECT_EQ(ground.taps, 1);
 
-    engine.FindObject("Panel")->FindComponent<CanvasGroup>()->blocksRaycasts = false;
+    engine.FindObject("Panel")->FindComponent<UiGroup>()->blocksRaycasts = false;
     tap({540, 360});
     EXPECT_EQ(FileWiredClicks(), 1);
     EXPECT_EQ(ground.taps, 2) << "a group that blocks no raycasts lets taps through";

@@ -6,9 +6,9 @@
 #include "engine/input/PointerInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/HorizontalBox.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -20,19 +20,19 @@ namespace {
 // A 300 x 100 viewport at the bottom-left; its content grows with five 80-wide items.
 const char* kBar = R"([{"name": "HUD", "components": [{"type": "Canvas"}], "children": [
   {"name": "Bar", "components": [
-    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [300, 100]},
+    {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [300, 100]},
     {"type": "Image", "color": [0, 0, 0, 0.5]},
     {"type": "ScrollView", "content": "HUD/Bar/Row"}], "children": [
     {"name": "Row", "components": [
-      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5], "sizeDelta": [0, 0]},
-      {"type": "HorizontalLayoutGroup", "paddingLeft": 10, "paddingRight": 10, "spacing": 5,
+      {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5], "sizeDelta": [0, 0]},
+      {"type": "HorizontalBox", "paddingLeft": 10, "paddingRight": 10, "spacing": 5,
        "childAlignment": "MiddleLeft", "fitWidthToContent": true}], "children": [
-      {"name": "A", "components": [{"type": "RectTransform", "sizeDelta": [80, 60]}, {"type": "Image"}, {"type": "Button"}]},
-      {"name": "B", "components": [{"type": "RectTransform", "sizeDelta": [80, 60]}, {"type": "Image"}]},
-      {"name": "Hidden", "active": false, "components": [{"type": "RectTransform", "sizeDelta": [80, 60]}, {"type": "Image"}]},
-      {"name": "C", "components": [{"type": "RectTransform", "sizeDelta": [80, 80]}, {"type": "Image"}]},
-      {"name": "D", "components": [{"type": "RectTransform", "sizeDelta": [80, 60]}, {"type": "Image"}]},
-      {"name": "E", "components": [{"type": "RectTransform", "sizeDelta": [80, 60]}, {"type": "Image"}]}]}]}]}])";
+      {"name": "A", "components": [{"type": "UiRect", "sizeDelta": [80, 60]}, {"type": "Image"}, {"type": "Button"}]},
+      {"name": "B", "components": [{"type": "UiRect", "sizeDelta": [80, 60]}, {"type": "Image"}]},
+      {"name": "Hidden", "active": false, "components": [{"type": "UiRect", "sizeDelta": [80, 60]}, {"type": "Image"}]},
+      {"name": "C", "components": [{"type": "UiRect", "sizeDelta": [80, 80]}, {"type": "Image"}]},
+      {"name": "D", "components": [{"type": "UiRect", "sizeDelta": [80, 60]}, {"type": "Image"}]},
+      {"name": "E", "components": [{"type": "UiRect", "sizeDelta": [80, 60]}, {"type": "Image"}]}]}]}]}])";
 
 class ScrollViewTest : public ::testing::Test {
 protected:
@@ -44,7 +44,7 @@ protected:
     }
     Rect RectOf(const char* name) {
         ui.UpdateLayout();
-        return engine.FindObject(name)->FindComponent<RectTransform>()->ScreenRect();
+        return engine.FindObject(name)->FindComponent<UiRect>()->ScreenRect();
     }
     ScrollView& Scroll() { return *engine.FindObject("Bar")->FindComponent<ScrollView>(); }
 

@@ -1,0 +1,107 @@
+#pragma once
+// Assets: shared, read-only data loaded by name from a folder of the data
+// folder (item definitions, sprites, audio clips, materials...). An asset's
+// identity is its name. A field of type std::shared_ptr<T> (T an Asset)
+// names the asset in the file.
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+#include "engine/core/Engine.h"
+#include "engine/object/EngineService.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+
+class Asset {
+public:
+    virtual ~Asset() = default;
+    std::string name;
+};
+
+class AssetLibrary : public EngineService {
+public:
+    using EngineService::EngineService;
+
+    // Loaded once per name and shared; the error names the file.
+    template <class T>
+    Result<std::shared_ptr<T>> Load(const std::string& name) {
+        auto loaded = Load(typeid(T), name);
+        if (!loaded) return loaded.TakeError();
+        return std::static_pointer_cast<T>(*loaded);
+    }
+    Result<std::shared_ptr<void>> Load(std::type_index type, const std::string& name);
+    // Loaders register an asset before reading its fields, so a field that
+    // leads back to the same asset finds it; Forget drops it on failure.
+    void Remember(std::type_index type, const std::string& name, std::shared_ptr<void> asset) {
+        cache[{type, name}] = std::move(asset);
+    }
+    void Forget(std::type_index type, const std::string& name) { cache.erase({type, name}); }
+    // Adds an asset made by code (tests, generated content).
+    template <class T>
+    void Add(const std::string& name, std::shared_ptr<T> asset) {
+        asset->name = name;
+        cache[{typeid(T), name}] = asset;
+    }
+
+private:
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
+};
+
+namespace detail {
+// Reads the fields of an asset JSON file into `instance`.
+Result<void> ReadAssetFields(const TypeInfo& type, void* instance, const Json& root, LoadContext& context);
+}  // namespace detail
+
+template <class T>
+struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+    static Result<void> Read(const Json& value, std::shared_ptr<T>& out, LoadContext& context) {
+        out.reset();
+        if (value.is_null() || (value.is_string() && value.get<std::string>().empty())) return {};
+        if (!value.is_string()) return detail::TypeError("an asset name", value);
+        auto loaded = context.GetEngine().template Service<AssetLibrary>().template Load<T>(value.get<std::string>());
+        if (!loaded) return loaded.TakeError();
+        out = *loaded;
+        return {};
+    }
+    static Json Write(const std::shared_ptr<T>& value) { return value ? Json(value->name) : Json(); }
+};
+
+}  // namespace engine
+
+// Registers an asset class read from data/<folder>/<name>.json.
+#define TQ_REGISTER_ASSET(Type, Folder)                                                                      \
+    void TqDescribe_##Type(::engine::TypeBuilder<Type>& type);                                                 \
+    static void TqDescribeAsset_##Type(::engine::TypeBuilder<Type>& type) {                                    \
+        ::engine::detail::MarkAssetFolder(type, Folder);                                                       \
+        TqDescribe_##Type(type);                                                                               \
+    }                                                                                                          \
+    [[maybe_unused]] static const bool tqRegistered_##Type =                                                   \
+        ::engine::detail::RegisterType<Type, void>(#Type, ::engine::TypeKind::Asset, &TqDescribeAsset_##Type); \
+    void TqDescribe_##Type([[maybe_unused]] ::engine::TypeBuilder<Type>& type)
+
+namespace engine::detail {
+Result<Json> ReadAssetJson(Engine& engine, const std::string& folder, const std::string& name);
+
+template <class T>
+void MarkAssetFolder(TypeBuilder<T>& builder, const char* folder) {
+    TypeInfo& info = builder.Info();
+    info.assetFolder = folder;
+    info.loadAsset = [folder](const std::string& name, Engine& engine) -> Result<std::shared_ptr<void>> {
+        auto root = ReadAssetJson(engine, folder, name);
+        if (!root) return root.TakeError();
+        auto asset = std::make_shared<T>();
+        asset->name = name;
+        AssetLibrary& library = engine.Service<AssetLibrary>();
+        library.Remember(typeid(T), name, asset);
+        LoadContext context(engine, std::string(folder) + "/" + name + ".json");
+        auto read = ReadAssetFields(*TypeRegistry::Find<T>(), asset.get(), *root, context);
+        if (!read) {
+            library.Forget(typeid(T), name);
+            return read.TakeError();
+        }
+        return std::static_pointer_cast<void>(asset);
+    };
+}
+}  // namespace engine::detail

@@ -1,0 +1,45 @@
+#include "engine/content/Asset.h"
+
+#include "engine/core/Engine.h"
+#include "engine/base/JsonFile.h"
+#include "engine/content/Project.h"
+
+namespace engine {
+
+Result<std::shared_ptr<void>> AssetLibrary::Load(std::type_index type, const std::string& name) {
+    auto key = std::make_pair(type, name);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+
+    const TypeInfo* info = TypeRegistry::Find(type);
+    if (!info || info->kind != TypeKind::Asset) return MakeError("asset '" + name + "': the asset type is not registered");
+    if (!IsSafeName(name)) return MakeError("asset '" + name + "': not a valid asset name");
+    if (!info->loadAsset) return MakeError("asset '" + name + "': " + info->name + " has no loader");
+    auto loaded = info->loadAsset(name, engine);
+    if (!loaded) return loaded.TakeError();
+    cache[key] = *loaded;
+    return *loaded;
+}
+
+namespace detail {
+
+Result<Json> ReadAssetJson(Engine& engine, const std::string& folder, const std::string& name) {
+    return ReadJsonFile(engine.Config().dataFolder / folder / (name + ".json"), folder + "/" + name + ".json");
+}
+
+Result<void> ReadAssetFields(const TypeInfo& type, void* instance, const Json& root, LoadContext& context) {
+    if (!root.is_object()) return MakeError(context.File() + ": expected an object");
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const FieldInfo* field = type.FindField(it.key());
+        context.fieldPath = it.key();
+        if (!field) return MakeError(context.Where() + ": unknown field of " + type.name);
+        auto read = field->read(instance, it.value(), context);
+        if (!read) return MakeError(context.Where() + ": " + read.Message());
+    }
+    context.fieldPath.clear();
+    return context.RunDeferred();
+}
+
+}  // namespace detail
+
+}  // namespace engine

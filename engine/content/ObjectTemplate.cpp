@@ -1,0 +1,93 @@
+#include "engine/content/ObjectTemplate.h"
+
+#include "engine/core/Engine.h"
+#include "engine/base/JsonFile.h"
+#include "engine/base/Log.h"
+#include "engine/content/Project.h"
+#include "engine/content/SceneLoader.h"
+
+namespace engine {
+
+Result<std::unique_ptr<SceneObject>> ObjectTemplate::Build(Engine& engine) const {
+    // A template may name itself through a field (an item whose object is
+    // this template); only building itself inside itself is refused.
+    static std::set<const ObjectTemplate*> building;
+    if (building.count(this)) return MakeError("templates/" + name + ".json: the template contains itself");
+    building.insert(this);
+    LoadContext context(engine, "templates/" + name + ".json");
+    auto object = SceneLoader(engine).BuildObject(description, context, "");
+    building.erase(this);
+    if (!object) return object.TakeError();
+    context.objectPath.clear();
+    context.componentType.clear();
+    context.fieldPath.clear();
+    TQ_TRY(context.RunDeferred());
+    return object;
+}
+
+SceneObject* ObjectTemplate::Instantiate(Vector3 position, Quaternion rotation, SceneObject* parent) const {
+    Engine& engine = Engine::Current();
+    auto built = Build(engine);
+    if (!built) {
+        Log::Error(built.Message());
+        return nullptr;
+    }
+    std::unique_ptr<SceneObject> object = std::move(*built);
+    SceneObject& made = *object;
+    // Placed at its world pose before it is attached, so creation steps see it.
+    Transform* parentTransform = parent ? &parent->GetTransform() : nullptr;
+    made.GetTransform().SetLocalPosition(parentTransform ? parentTransform->InverseTransformPoint(position) : position);
+    made.GetTransform().SetLocalRotation(parentTransform ? parentTransform->Rotation().Inverse() * rotation : rotation);
+    if (parent)
+        parent->AttachChild(std::move(object));
+    else
+        engine.ActiveScene().AddRoot(std::move(object));
+    return &made;
+}
+
+SceneObject* ObjectTemplate::Instantiate(SceneObject* parent) const {
+    Engine& engine = Engine::Current();
+    auto built = Build(engine);
+    if (!built) {
+        Log::Error(built.Message());
+        return nullptr;
+    }
+    std::unique_ptr<SceneObject> object = std::move(*built);
+    SceneObject& made = *object;
+    if (parent)
+        parent->AttachChild(std::move(object));
+    else
+        engine.ActiveScene().AddRoot(std::move(object));
+    return &made;
+}
+
+Result<TemplateRef> TemplateLibrary::Load(const std::string& name) {
+    auto it = cache.find(name);
+    if (it != cache.end()) return it->second;
+    const std::string label = "templates/" + name + ".json";
+    if (!IsSafeName(name)) return MakeError("template '" + name + "': not a valid template name");
+    auto description = ReadJsonFile(engine.Config().dataFolder / "templates" / (name + ".json"), label);
+    if (!description) return description.TakeError();
+    auto made = std::make_shared<ObjectTemplate>(name, std::move(*description));
+    // Cached before the trial build, so references back to it while it is
+    // checked find it; dropped again if the check fails.
+    cache[name] = made;
+    auto trial = made->Build(engine);
+    if (!trial) {
+        cache.erase(name);
+        return trial.TakeError();
+    }
+    return TemplateRef(made);
+}
+
+Result<void> FieldCodec<TemplateRef>::Read(const Json& value, TemplateRef& out, LoadContext& context) {
+    out.reset();
+    if (value.is_null() || (value.is_string() && value.get<std::string>().empty())) return {};
+    if (!value.is_string()) return detail::TypeError("a template name", value);
+    auto loaded = context.GetEngine().Service<TemplateLibrary>().Load(value.get<std::string>());
+    if (!loaded) return loaded.TakeError();
+    out = *loaded;
+    return {};
+}
+
+}  // namespace engine

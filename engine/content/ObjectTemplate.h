@@ -1,0 +1,55 @@
+#pragma once
+// Object templates: stored scene object trees in templates/<name>.json from
+// which new scene objects are made. A field of type TemplateRef names one.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/object/EngineService.h"
+#include "engine/base/Quaternion.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/base/Vector3.h"
+
+namespace engine {
+
+class SceneObject;
+
+class ObjectTemplate {
+public:
+    ObjectTemplate(std::string name, Json description) : name(std::move(name)), description(std::move(description)) {}
+    const std::string& Name() const { return name; }
+    const Json& Description() const { return description; }
+
+    // Builds a new, unplaced tree; references inside it resolve within it.
+    Result<std::unique_ptr<SceneObject>> Build(Engine& engine) const;
+    // Makes a new object in the active scene (or under `parent`) at a world
+    // position and rotation; it runs its creation steps at once. Logs and
+    // returns none on a broken template.
+    SceneObject* Instantiate(Vector3 position, Quaternion rotation = {}, SceneObject* parent = nullptr) const;
+    SceneObject* Instantiate(SceneObject* parent = nullptr) const;
+
+private:
+    std::string name;
+    Json description;
+};
+
+using TemplateRef = std::shared_ptr<const ObjectTemplate>;
+
+class TemplateLibrary : public EngineService {
+public:
+    using EngineService::EngineService;
+    // Reads, checks (by a trial build) and caches a template.
+    Result<TemplateRef> Load(const std::string& name);
+
+private:
+    std::map<std::string, TemplateRef> cache;
+};
+
+template <>
+struct FieldCodec<TemplateRef> {
+    static Result<void> Read(const Json& value, TemplateRef& out, LoadContext& context);
+    static Json Write(const TemplateRef& value) { return value ? Json(value->Name()) : Json(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/content/Project.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Files.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+Result<std::vector<std::string>> ReadNames(const json& root, const char* key, const std::string& file) {
+    std::vector<std::string> names;
+    if (!root.contains(key)) return names;
+    const json& value = root.at(key);
+    if (!value.is_array()) return MakeError(file + ": '" + key + "': expected an array of names");
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (!value[i].is_string())
+            return MakeError(file + ": '" + key + "'[" + std::to_string(i) + "]: expected a string");
+        names.push_back(value[i].get<std::string>());
+    }
+    return names;
+}
+}  // namespace
+
+Result<Project> Project::Load(const std::filesystem::path& path) {
+    const std::string file = path.string();
+    auto text = ReadTextFile(path);
+    if (!text) return text.TakeError();
+    json root = json::parse(*text, nullptr, false);
+    if (root.is_discarded()) return MakeError(file + ": not valid JSON");
+    if (!root.is_object()) return MakeError(file + ": expected an object");
+
+    Project project;
+    auto scenes = ReadNames(root, "scenes", file);
+    if (!scenes) return scenes.TakeError();
+    project.scenes = *scenes;
+    for (const std::string& scene : project.scenes)
+        if (!IsSafeName(scene)) return MakeError(file + ": 'scenes': '" + scene + "' is not a valid scene name");
+    auto layers = ReadNames(root, "layers", file);
+    if (!layers) return layers.TakeError();
+    project.layers = *layers;
+    if (project.layers.size() > 32) return MakeError(file + ": 'layers': at most 32 layers");
+    auto tags = ReadNames(root, "tags", file);
+    if (!tags) return tags.TakeError();
+    project.tags = *tags;
+    auto kept = ReadNames(root, "keptTemplates", file);
+    if (!kept) return kept.TakeError();
+    project.keptTemplates = *kept;
+    auto sortingLayers = ReadNames(root, "sortingLayers", file);
+    if (!sortingLayers) return sortingLayers.TakeError();
+    project.sortingLayers = *sortingLayers;
+
+    if (root.contains("firstScene")) {
+        if (!root["firstScene"].is_string()) return MakeError(file + ": 'firstScene': expected a string");
+        project.firstScene = root["firstScene"].get<std::string>();
+        if (!project.HasScene(project.firstScene))
+            return MakeError(file + ": 'firstScene': '" + project.firstScene + "' is not in 'scenes'");
+    } else if (!project.scenes.empty()) {
+        project.firstScene = project.scenes.front();
+    }
+    if (root.contains("physics")) {
+        const json& physics = root["physics"];
+        if (physics.contains("gravity")) {
+            const json& g = physics["gravity"];
+            if (!g.is_array() || g.size() != 2 || !g[0].is_number() || !g[1].is_number())
+                return MakeError(file + ": 'physics.gravity': expected [x, y]");
+            project.gravity = {g[0].get<float>(), g[1].get<float>()};
+        }
+    }
+    return project;
+}
+
+bool Project::HasScene(const std::string& name) const {
+    return std::find(scenes.begin(), scenes.end(), name) != scenes.end();
+}
+
+int Project::LayerOf(const std::string& name) const {
+    for (std::size_t i = 0; i < layers.size(); ++i)
+        if (layers[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+unsigned Project::LayerMask(const std::vector<std::string>& names) const {
+    unsigned mask = 0;
+    for (const std::string& name : names) {
+        int layer = LayerOf(name);
+        if (layer >= 0) mask |= 1u << layer;
+    }
+    return mask;
+}
+
+bool IsSafeName(const std::string& name) {
+    if (name.empty() || name.size() > 200 || name.front() == '.') return false;
+    if (name.find("..") != std::string::npos) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-' || c == '.' || c == ' ';
+    });
+}
+
+}  // namespace engine

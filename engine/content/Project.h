@@ -1,0 +1,36 @@
+#pragma once
+// The project file (project.json in the data folder): the scenes by name,
+// the first scene, layer and tag names, physics settings and the templates
+// instantiated before any scene and kept across scene loads.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/base/Result.h"
+#include "engine/base/Vector2.h"
+
+namespace engine {
+
+struct Project {
+    std::vector<std::string> scenes;
+    std::string firstScene;
+    std::vector<std::string> layers;  // index = layer number, up to 32
+    std::vector<std::string> tags;
+    Vector2 gravity{0, -9.81f};
+    std::vector<std::string> keptTemplates;
+    // Sprite sorting layers in drawing order (back first); empty: the renderer's defaults.
+    std::vector<std::string> sortingLayers;
+
+    static Result<Project> Load(const std::filesystem::path& file);
+    bool HasScene(const std::string& name) const;
+    // Layer number of a name, or -1.
+    int LayerOf(const std::string& name) const;
+    // Bit mask of the named layers; unknown names are ignored.
+    unsigned LayerMask(const std::vector<std::string>& names) const;
+};
+
+// True for a name that may become one path component inside the data folder:
+// letters, digits, '_', '-', '.', ' ' and no "..", not starting with '.'.
+bool IsSafeName(const std::string& name);
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// Builds scenes and object trees from their JSON files (docs/scene-format.md).
+// Nothing runs while building: objects are unplaced and inactive, so a broken
+// file is dropped whole and the loaded scenes stay as they were.
+#include <memory>
+#include <string>
+
+#include "engine/reflect/LoadContext.h"
+#include "engine/base/Result.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+
+class Engine;
+class Scene;
+class SceneObject;
+
+class SceneLoader {
+public:
+    explicit SceneLoader(Engine& engine) : engine(engine) {}
+
+    // scenes/<name>.json; the name must be one of the project's scenes.
+    Result<std::unique_ptr<Scene>> BuildScene(const std::string& name);
+    // Builds one object tree and registers its objects' paths in `context`.
+    Result<std::unique_ptr<SceneObject>> BuildObject(const Json& description, LoadContext& context,
+                                                     const std::string& parentPath);
+
+private:
+    Result<void> ApplyTransform(SceneObject& object, const Json& description, LoadContext& context);
+    Result<void> AddComponents(SceneObject& object, const Json& components, LoadContext& context);
+    Result<void> ApplyOverrides(SceneObject& object, const Json& overrides, LoadContext& context);
+    Result<void> ReadFields(Component& component, const TypeInfo& type, const Json& description, LoadContext& context);
+    void RegisterPaths(SceneObject& object, const std::string& path, LoadContext& context);
+
+    Engine& engine;
+};
+
+}  // namespace engine

@@ -1,0 +1,308 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/base/Log.h"
+#include "engine/content/SceneLoader.h"
+
+namespace engine {
+
+namespace {
+Engine* current = nullptr;
+}  // namespace
+
+Engine::Engine(EngineConfig config)
+    : config(std::move(config)), previousCurrent(current) {
+    current = this;
+    keptScene = std::make_unique<Scene>(*this, "KeptAcrossLoads", true);
+    keptScene->SetLive(true);
+    auto untitled = std::make_unique<Scene>(*this, "Untitled");
+    untitled->SetLive(true);
+    activeScene = untitled.get();
+    scenes.push_back(std::move(untitled));
+}
+
+Engine::~Engine() {
+    // Tear down without lifecycle calls into half-destroyed services: scenes
+    // first (components may still reach services), then services.
+    for (auto& load : pendingLoads) load->scene.reset();
+    pendingLoads.clear();
+    scenes.clear();
+    keptScene.reset();
+    services.clear();
+    current = previousCurrent;
+}
+
+Engine& Engine::Current() {
+    assert(current && "no engine is running");
+    return *current;
+}
+
+bool Engine::HasCurrent() { return current != nullptr; }
+
+Result<void> Engine::LoadProject() {
+    std::filesystem::path file = config.dataFolder / "project.json";
+    if (!std::filesystem::exists(file)) return MakeError(file.string() + ": missing");
+    auto loaded = Project::Load(file);
+    if (!loaded) return loaded.TakeError();
+    project = std::move(*loaded);
+    return {};
+}
+
+std::vector<Scene*> Engine::LoadedScenes() const {
+    std::vector<Scene*> loaded;
+    if (activeScene) loaded.push_back(activeScene);
+    loaded.push_back(keptScene.get());
+    for (const auto& scene : scenes)
+        if (scene.get() != activeScene) loaded.push_back(scene.get());
+    return loaded;
+}
+
+SceneObject& Engine::CreateObject(const std::string& name, SceneObject* parent) {
+    if (!parent) return activeScene->CreateObject(name);
+    auto object = std::make_unique<SceneObject>(*this, name);
+    SceneObject& created = *object;
+    parent->AttachChild(std::move(object));
+    return created;
+}
+
+SceneObject* Engine::FindObject(const std::string& name) const {
+    std::function<SceneObject*(SceneObject&)> search = [&](SceneObject& object) -> SceneObject* {
+        if (object.Name() == name && !object.IsDestroyPending()) return &object;
+        for (const auto& child : object.Children())
+            if (SceneObject* found = search(*child)) return found;
+        return nullptr;
+    };
+    for (Scene* scene : LoadedScenes())
+        for (const auto& root : scene->Roots())
+            if (SceneObject* found = search(*root)) return found;
+    return nullptr;
+}
+
+void Engine::Destroy(SceneObject& object) {
+    if (object.destroyPending) return;
+    object.destroyPending = true;
+    destroyQueue.push_back(object.SelfRef());
+}
+
+void Engine::Destroy(Component& component) {
+    if (component.destroyPending) return;
+    component.destroyPending = true;
+    componentDestroyQueue.push_back(component.SelfRef());
+}
+
+void Engine::RegisterComponent(Component& component) {
+    component.creationIndex = nextCreationIndex++;
+    component.listIndex = componentList.size();
+    componentList.push_back(&component);
+}
+
+void Engine::UnregisterComponent(Component& component) {
+    if (component.listIndex < componentList.size() && componentList[component.listIndex] == &component) {
+        componentList[component.listIndex] = nullptr;
+        componentListHasHoles = true;
+    }
+}
+
+void Engine::QueueFirstFrame(Component& component) {
+    component.queuedForFirstFrame = true;
+    firstFrameQueue.push_back(component.SelfRef());
+}
+
+void Engine::RunFirstFrameSteps() {
+    // Components enabled by another's first-frame step get theirs in this
+    // same step: the queue is read until it is empty.
+    for (std::size_t i = 0; i < firstFrameQueue.size(); ++i) {
+        Component* component = firstFrameQueue[i].Get();
+        if (!component) continue;
+        component->queuedForFirstFrame = false;
+        if (component->started || !component->live || component->destroyPending) continue;
+        component->started = true;
+        component->OnFirstFrame();
+    }
+    firstFrameQueue.clear();
+}
+
+template <class Hook>
+void Engine::ForEachStartedLive(Hook hook) {
+    // Components added during the pass wait for their first-frame step.
+    const std::size_t count = componentList.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = componentList[i];
+        if (component && component->started && component->live && !component->destroyPending) hook(*component);
+    }
+}
+
+void Engine::RunFixedSteps(float deltaTime) {
+    fixedAccumulator += deltaTime;
+    int steps = 0;
+    const double step = clock.fixedStep;
+    while (fixedAccumulator + 1e-7 >= step && steps < maxFixedStepsPerFrame) {
+        fixedAccumulator -= step;
+        ++steps;
+        clock.inFixedStep = true;
+        ForEachStartedLive([](Component& c) { c.OnFixedStep(); });
+        for (std::size_t i = 0; i < services.size(); ++i) services[i]->PhysicsStep(clock.fixedStep);
+        clock.inFixedStep = false;
+    }
+    if (steps == maxFixedStepsPerFrame && fixedAccumulator >= step) fixedAccumulator = 0;
+}
+
+void Engine::RunFrame(float deltaTime) {
+    clock.deltaTime = deltaTime;
+    clock.time += deltaTime;
+    ++clock.frameCount;
+
+    RunFirstFrameSteps();                                                   // 1
+    RunFixedSteps(deltaTime);                                               // 2
+    for (std::size_t i = 0; i < services.size(); ++i) services[i]->ProcessInput();  // 3
+    ForEachStartedLive([](Component& c) { c.OnFrame(); });                  // 4
+    for (std::size_t i = 0; i < services.size(); ++i) services[i]->Tick(deltaTime);  // 5
+    ForEachStartedLive([](Component& c) { c.OnAfterFrame(); });             // 6
+    ProcessSceneLoads();                                                    // 7
+    ProcessDestroyQueue();                                                  // 8
+    for (std::size_t i = 0; i < services.size(); ++i) services[i]->EndOfFrame();
+    CompactComponentList();
+}
+
+std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(const std::string& name) {
+    auto load = std::make_shared<SceneLoad>();
+    load->sceneName = name;
+    pendingLoads.push_back(load);
+    return load;
+}
+
+Result<void> Engine::LoadScene(const std::string& name) {
+    auto built = SceneLoader(*this).BuildScene(name);
+    if (!built) {
+        Log::Error(built.Message());
+        return built.TakeError();
+    }
+    ActivateLoadedScene(std::move(*built));
+    return {};
+}
+
+void Engine::ProcessSceneLoads() {
+    while (!pendingLoads.empty()) {
+        std::shared_ptr<SceneLoad> load = pendingLoads.front();
+        if (load->progress == 0 && !load->done) {
+            auto built = SceneLoader(*this).BuildScene(load->sceneName);
+            if (!built) {
+                load->error = built.Message();
+                load->done = true;
+                Log::Error(load->error);
+                pendingLoads.erase(pendingLoads.begin());
+                continue;
+            }
+            load->scene = std::move(*built);
+            load->progress = 0.9f;
+            load->loadedFrame = clock.frameCount;
+            return;
+        }
+        if (load->allowActivation && load->loadedFrame < clock.frameCount) {
+            pendingLoads.erase(pendingLoads.begin());
+            ActivateLoadedScene(std::move(load->scene));
+            load->progress = 1;
+            load->done = true;
+            continue;
+        }
+        return;
+    }
+}
+
+void Engine::ActivateLoadedScene(std::unique_ptr<Scene> scene) {
+    std::string previousName = activeScene ? activeScene->Name() : std::string();
+    // Unload every scene but the kept objects; their components get their
+    // disable and destroy steps now.
+    std::vector<std::unique_ptr<Scene>> unloading = std::move(scenes);
+    scenes.clear();
+    for (auto& old : unloading) {
+        std::vector<SceneObject*> roots;
+        for (const auto& root : old->roots) roots.push_back(root.get());
+        DestroyNow(roots);
+    }
+    activeScene = scene.get();
+    scenes.push_back(std::move(scene));
+    activeScene->SetLive(true);
+    activeSceneChanged.Invoke(previousName, *activeScene);
+}
+
+void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
+    // Disable steps for every object of the trees, then destroy steps, then release.
+    std::vector<SceneObject*> subtree;
+    std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
+        subtree.push_back(&o);
+        for (const auto& child : o.children) collect(*child);
+    };
+    for (SceneObject* root : roots) collect(*root);
+    for (SceneObject* o : subtree) o->destroyPending = true;
+    for (SceneObject* o : subtree) {
+        o->activeInHierarchy = false;
+        for (const auto& component : o->components) component->Deactivate();
+    }
+    // Components are marked only after every destroy step ran, so a destroy
+    // step can still reach the object's other components by name.
+    for (SceneObject* o : subtree)
+        for (const auto& component : o->components)
+            if (component->created) component->OnDestroyed();
+    for (SceneObject* o : subtree)
+        for (const auto& component : o->components) component->destroyPending = true;
+    for (SceneObject* o : subtree)
+        for (const auto& component : o->components) {
+            componentList[component->listIndex] = nullptr;
+            componentListHasHoles = true;
+            component->life.reset();
+        }
+    for (SceneObject* o : subtree) o->life.reset();
+
+    // Releasing a root releases its subtree; an object that was never placed
+    // is owned by its builder.
+    for (SceneObject* root : roots) {
+        std::unique_ptr<SceneObject> owned;
+        if (root->parent)
+            owned = root->parent->DetachChild(*root);
+        else if (root->scene)
+            owned = root->scene->DetachRoot(*root);
+    }
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+    component.Deactivate();
+    if (component.created) component.OnDestroyed();
+    componentList[component.listIndex] = nullptr;
+    componentListHasHoles = true;
+    component.life.reset();
+    auto& list = component.owner->components;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Engine::ProcessDestroyQueue() {
+    // Hooks may destroy more; read both queues until they are empty.
+    while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
+        std::vector<Ref<Component>> components = std::move(componentDestroyQueue);
+        componentDestroyQueue.clear();
+        for (const Ref<Component>& ref : components)
+            if (Component* component = ref.Get()) DestroyComponentNow(*component);
+        std::vector<Ref<SceneObject>> objects = std::move(destroyQueue);
+        destroyQueue.clear();
+        for (const Ref<SceneObject>& ref : objects)
+            if (SceneObject* object = ref.Get()) DestroyNow({object});
+    }
+}
+
+void Engine::CompactComponentList() {
+    if (!componentListHasHoles) return;
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < componentList.size(); ++read) {
+        Component* component = componentList[read];
+        if (!component) continue;
+        component->listIndex = write;
+        componentList[write++] = component;
+    }
+    componentList.resize(write);
+    componentListHasHoles = false;
+}
+
+}  // namespace engine

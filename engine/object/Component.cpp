@@ -1,0 +1,61 @@
+#include "engine/object/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/object/SceneObject.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+
+Component::Component() : life(std::make_shared<LifeToken>()) {}
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return owner->GetTransform(); }
+
+Engine& Component::GetEngine() const { return owner->GetEngine(); }
+
+void Component::SetEnabled(bool value) {
+    if (enabled == value) return;
+    enabled = value;
+    if (value) {
+        if (owner && owner->ActiveInHierarchy()) Activate();
+    } else {
+        Deactivate();
+    }
+}
+
+const TypeInfo* Component::Type() const { return TypeRegistry::Find(typeid(*this)); }
+
+std::string Component::TypeName() const {
+    const TypeInfo* type = Type();
+    return type ? type->name : std::string(typeid(*this).name());
+}
+
+void Component::Activate() {
+    if (destroyPending) return;
+    if (!created) {
+        created = true;
+        OnCreated();
+    }
+    if (enabled && !live && !destroyPending && owner->ActiveInHierarchy()) {
+        live = true;
+        OnEnabled();
+        if (live && !started && !queuedForFirstFrame) owner->GetEngine().QueueFirstFrame(*this);
+    }
+}
+
+void Component::Deactivate() {
+    if (!live) return;
+    live = false;
+    OnDisabled();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+TQ_REGISTER_AS(Component, Component, void, "Component", Component) {
+    type.Operation("SetEnabled", &Component::SetEnabled);
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+// A designer event: the calls a level designer wired in the scene file, in
+// order, then the listeners code added at run time. With one argument, a
+// persistent call may pass the event's argument on or use its own constant.
+//
+//   "onOpened": [
+//     {"target": "Door/Light", "component": "SceneObject", "operation": "SetActive", "argument": true},
+//     {"target": "Door", "component": "Animator", "operation": "SetTrigger", "argument": "Open"}
+//   ]
+#include <string>
+#include <vector>
+
+#include "engine/base/CallbackList.h"
+#include "engine/base/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/Value.h"
+
+namespace engine {
+
+class SceneObject;
+
+struct PersistentCall {
+    Ref<SceneObject> target;
+    std::string componentType;
+    std::string operation;
+    bool hasArgument = false;
+    Value argument;
+    bool passEventArgument = false;
+};
+
+// Calls one persistent call; `eventArgument` is the event's own, if any.
+// A destroyed target is skipped; a target without the component is logged.
+void InvokePersistentCall(const PersistentCall& call, const Value* eventArgument);
+
+template <class... Args>
+class DesignerEvent {
+    static_assert(sizeof...(Args) <= 1, "designer events pass at most one argument");
+
+public:
+    using Id = typename CallbackList<Args...>::Id;
+
+    void Invoke(Args... args) {
+        // Calls may destroy this event's owner: work on copies.
+        std::vector<PersistentCall> snapshot = calls;
+        const CallbackList<Args...> listenersSnapshot = listeners;
+        if constexpr (sizeof...(Args) == 0) {
+            for (const PersistentCall& call : snapshot) InvokePersistentCall(call, nullptr);
+        } else {
+            Value argument = ToValue(args...);
+            for (const PersistentCall& call : snapshot) InvokePersistentCall(call, &argument);
+        }
+        listenersSnapshot.Invoke(args...);
+    }
+    Id AddListener(std::function<void(Args...)> listener) { return listeners.Add(std::move(listener)); }
+    void RemoveListener(Id id) { listeners.Remove(id); }
+    // Removes the listeners added by code; the calls from the file stay.
+    void RemoveAllListeners() { listeners.Clear(); }
+    std::size_t ListenerCount() const { return listeners.Count(); }
+
+    std::vector<PersistentCall> calls;
+
+private:
+    CallbackList<Args...> listeners;
+};
+
+namespace detail {
+// Reads the calls of a designer event; argumentKind is the event's own
+// argument kind (None for an event without one).
+Result<void> ReadPersistentCalls(const Json& value, std::vector<PersistentCall>& calls, ValueKind eventArgument,
+                                 LoadContext& context);
+Json WritePersistentCalls(const std::vector<PersistentCall>& calls);
+}  // namespace detail
+
+template <class... Args>
+struct FieldCodec<DesignerEvent<Args...>> {
+    static Result<void> Read(const Json& value, DesignerEvent<Args...>& out, LoadContext& context) {
+        ValueKind kind = ValueKind::None;
+        if constexpr (sizeof...(Args) == 1) kind = (ValueTraitsOf<Args>::kind, ...);
+        return detail::ReadPersistentCalls(value, out.calls, kind, context);
+    }
+    static Json Write(const DesignerEvent<Args...>& value) { return detail::WritePersistentCalls(value.calls); }
+};
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#include "engine/object/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/object/Scene.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : engine(&engine), life(std::make_shared<LifeToken>()), name(std::move(name)), transform(*this) {}
+
+SceneObject::~SceneObject() {
+    // Children and components go with their object; handles read none from
+    // now, and the frame loop must not call components that are gone (an
+    // object of a scene that failed to load is released without destruction steps).
+    life.reset();
+    for (const auto& component : components) engine->UnregisterComponent(*component);
+}
+
+void SceneObject::SetLayer(int value) { layer = std::clamp(value, 0, 31); }
+
+void SceneObject::SetActive(bool value) {
+    if (activeSelf == value) return;
+    activeSelf = value;
+    RefreshActive();
+}
+
+Scene* SceneObject::GetScene() const {
+    const SceneObject* root = this;
+    while (root->parent) root = root->parent;
+    return root->scene;
+}
+
+void SceneObject::RefreshActive() {
+    bool now = activeSelf && !destroyPending && (parent ? parent->activeInHierarchy : (scene && scene->IsLive()));
+    if (now == activeInHierarchy) return;
+    activeInHierarchy = now;
+    // A hook may change the hierarchy or this object's state: re-check each step.
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (activeInHierarchy != now) return;
+        if (now)
+            components[i]->Activate();
+        else
+            components[i]->Deactivate();
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (activeInHierarchy != now) return;
+        children[i]->RefreshActive();
+    }
+}
+
+void SceneObject::AttachChild(std::unique_ptr<SceneObject> child) {
+    child->parent = this;
+    child->scene = nullptr;
+    SceneObject& attached = *child;
+    children.push_back(std::move(child));
+    attached.RefreshActive();
+}
+
+std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
+    auto it = std::find_if(children.begin(), children.end(), [&](const auto& c) { return c.get() == &child; });
+    if (it == children.end()) return nullptr;
+    std::unique_ptr<SceneObject> detached = std::move(*it);
+    children.erase(it);
+    detached->parent = nullptr;
+    return detached;
+}
+
+void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
+    if (newParent == parent) return;
+    if (newParent == this || (newParent && newParent->IsDescendantOf(*this))) {
+        Log::Error("Cannot make '" + Path() + "' a child of its own descendant");
+        return;
+    }
+    Vector3 worldPosition = transform.Position();
+    Quaternion worldRotation = transform.Rotation();
+    Vector3 worldScale = transform.LossyScale();
+
+    Scene* ownScene = GetScene();
+    std::unique_ptr<SceneObject> self;
+    if (parent) {
+        self = parent->DetachChild(*this);
+    } else if (scene) {
+        self = scene->DetachRoot(*this);
+    } else {
+        // A detached object is owned by whoever built it; adopt nothing.
+        Log::Error("Cannot re-parent '" + name + "': it is not placed in a scene");
+        return;
+    }
+
+    if (newParent) {
+        newParent->AttachChild(std::move(self));
+    } else {
+        Scene* target = ownScene ? ownScene : &engine->ActiveScene();
+        target->AddRoot(std::move(self));
+    }
+    if (keepWorld) {
+        Transform* parentTransform = transform.Parent();
+        if (parentTransform) {
+            transform.SetLocalPosition(parentTransform->InverseTransformPoint(worldPosition));
+            transform.SetLocalRotation(parentTransform->Rotation().Inverse() * worldRotation);
+            Vector3 parentScale = parentTransform->LossyScale();
+            auto divide = [](float a, float b) { return b == 0 ? a : a / b; };
+            transform.SetLocalScale(
+                {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y), divide(worldScale.z, parentScale.z)});
+        } else {
+            transform.SetLocalPosition(worldPosition);
+            transform.SetLocalRotation(worldRotation);
+            transform.SetLocalScale(worldScale);
+        }
+    }
+}
+
+bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
+    for (const SceneObject* object = parent; object; object = object->parent)
+        if (object == &ancestor) return true;
+    return false;
+}
+
+std::string SceneObject::Path() const { return parent ? parent->Path() + "/" + name : name; }
+
+SceneObject* SceneObject::FindChild(const std::string& relativePath) const {
+    const SceneObject* current = this;
+    std::size_t start = 0;
+    while (start <= relativePath.size()) {
+        std::size_t end = relativePath.find('/', start);
+        std::string part = relativePath.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const SceneObject* next = nullptr;
+        for (const auto& child : current->children)
+            if (child->name == part && !child->destroyPending) {
+                next = child.get();
+                break;
+            }
+        if (!next) return nullptr;
+        current = next;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return const_cast<SceneObject*>(current);
+}
+
+Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
+    component->owner = this;
+    Component& added = *component;
+    components.push_back(std::move(component));
+    engine->RegisterComponent(added);
+    if (activeInHierarchy) added.Activate();
+    return added;
+}
+
+void SceneObject::CallOperation(const std::string& operation) {
+    // Snapshot: an operation may add or remove components.
+    std::vector<Ref<Component>> targets;
+    for (const auto& component : components) targets.push_back(component->SelfRef());
+    for (const Ref<Component>& target : targets) {
+        Component* component = target.Get();
+        if (!component || component->IsDestroyPending()) continue;
+        const TypeInfo* type = component->Type();
+        if (!type) continue;
+        const OperationInfo* op = type->FindOperation(operation);
+        if (op && op->parameters.empty()) op->invoke(component, {});
+    }
+}
+
+void SceneObject::KeepAcrossLoads() {
+    if (parent) SetParent(nullptr, true);
+    Scene* own = scene;
+    if (!own || own->IsKept()) return;
+    std::unique_ptr<SceneObject> self = own->DetachRoot(*this);
+    engine->KeptScene().AddRoot(std::move(self));
+}
+
+void SceneObject::Destroy() { engine->Destroy(*this); }
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+// Lets a designer see in the log that an event fired.
+void WriteToLog(SceneObject&, std::string text) { Log::Info(text); }
+}  // namespace
+
+// The scene object itself as the target of designer events and stored calls.
+TQ_REGISTER_AS(SceneObject, SceneObject, void, "SceneObject", Struct) {
+    type.Operation("SetActive", &SceneObject::SetActive);
+    type.Operation("Destroy", &SceneObject::Destroy);
+    type.Operation("Log", &WriteToLog);
+}
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#pragma once
+// A node of a scene: name, layer, tag, active flag, a transform, components
+// and children. Objects are owned by their parent or their scene; code holds
+// them through Ref<SceneObject>. Destroy takes effect at the end of the frame.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/object/Component.h"
+#include "engine/base/Ref.h"
+#include "engine/object/Transform.h"
+
+namespace engine {
+
+class Engine;
+class Scene;
+template <class T>
+class TypeBuilder;
+
+class SceneObject {
+public:
+    SceneObject(Engine& engine, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
+    // Layer 0..31; out-of-range values are clamped.
+    int Layer() const { return layer; }
+    void SetLayer(int value);
+    const std::string& Tag() const { return tag; }
+    void SetTag(std::string value) { tag = std::move(value); }
+    bool HasTag(const std::string& value) const { return tag == value; }
+
+    bool ActiveSelf() const { return activeSelf; }
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
+    void SetActive(bool value);
+
+    Transform& GetTransform() { return transform; }
+    const Transform& GetTransform() const { return transform; }
+    Ref<SceneObject> SelfRef() const { return Ref<SceneObject>(life, const_cast<SceneObject*>(this)); }
+    Ref<Transform> TransformRef() const { return Ref<Transform>(life, const_cast<Transform*>(&transform)); }
+    Engine& GetEngine() const { return *engine; }
+    // The scene of the hierarchy's root; none for an object not yet placed.
+    Scene* GetScene() const;
+
+    SceneObject* Parent() const { return parent; }
+    const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children; }
+    std::size_t ChildCount() const { return children.size(); }
+    SceneObject* Child(std::size_t index) const { return index < children.size() ? children[index].get() : nullptr; }
+    // Moves the object under `newParent` (none: to the root of its scene).
+    // With keepWorld the world position, rotation and scale stay the same.
+    void SetParent(SceneObject* newParent, bool keepWorld = true);
+    bool IsDescendantOf(const SceneObject& ancestor) const;
+    // Slash-separated names from the root, e.g. "Level/Door/Handle".
+    std::string Path() const;
+    // A descendant by relative slash-separated path, or none.
+    SceneObject* FindChild(const std::string& relativePath) const;
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& added = *component;
+        AddComponent(std::move(component));
+        return added;
+    }
+    Component& AddComponent(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+    // Components that are T (or derive from or implement T), in creation order.
+    template <class T>
+    T* FindComponent() const {
+        for (const auto& component : components)
+            if (!component->IsDestroyPending())
+                if (T* found = dynamic_cast<T*>(component.get())) return found;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindComponents() const {
+        std::vector<T*> found;
+        CollectComponents(found, false, true, false);
+        return found;
+    }
+    // This object and its descendants, depth first; inactive ones on request.
+    template <class T>
+    T* FindComponentInDescendants(bool includeInactive = false) const {
+        std::vector<T*> found;
+        CollectComponents(found, includeInactive, true, true, true);
+        return found.empty() ? nullptr : found.front();
+    }
+    template <class T>
+    std::vector<T*> FindComponentsInDescendants(bool includeInactive = false) const {
+        std::vector<T*> found;
+        CollectComponents(found, includeInactive, true, true);
+        return found;
+    }
+    // This object and its ancestors, nearest first.
+    template <class T>
+    T* FindComponentInParents() const {
+        for (const SceneObject* object = this; object; object = object->parent)
+            if (T* found = object->FindComponent<T>()) return found;
+        return nullptr;
+    }
+
+    // Calls the registered parameterless operation `operation` on every
+    // component that has one; nothing happens when none has it.
+    void CallOperation(const std::string& operation);
+    // Keeps the object (moved to the root) alive across scene loads.
+    void KeepAcrossLoads();
+    void Destroy();
+    bool IsDestroyPending() const { return destroyPending; }
+
+private:
+    friend class Engine;
+    friend class Scene;
+    friend class SceneLoader;
+    friend class ObjectTemplate;
+    friend void TqDescribe_SceneObject(TypeBuilder<SceneObject>& type);
+
+    template <class T>
+    void CollectComponents(std::vector<T*>& out, bool includeInactive, bool self, bool descend,
+                           bool firstOnly = false) const {
+        if (self && (includeInactive || activeInHierarchy || !descend)) {
+            for (const auto& component : components)
+                if (!component->IsDestroyPending())
+                    if (T* found = dynamic_cast<T*>(component.get())) {
+                        out.push_back(found);
+                        if (firstOnly) return;
+                    }
+        }
+        if (!descend) return;
+        for (const auto& child : children) {
+            if (!includeInactive && !child->activeInHierarchy) continue;
+            child->CollectComponents(out, includeInactive, true, true, firstOnly);
+            if (firstOnly && !out.empty()) return;
+        }
+    }
+    void RefreshActive();
+    void AttachChild(std::unique_ptr<SceneObject> child);
+    std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
+
+    Engine* engine;
+    std::shared_ptr<LifeToken> life;
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool activeSelf = true;
+    bool activeInHierarchy = false;
+    bool destroyPending = false;
+    Transform transform;
+    SceneObject* parent = nullptr;
+    Scene* scene = nullptr;  // set on roots only
+    std::vector<std::unique_ptr<SceneObject>> children;
+    std::vector<std::unique_ptr<Component>> components;
+};
+
+}  // namespace engine

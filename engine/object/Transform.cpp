@@ -1,0 +1,87 @@
+#include "engine/object/Transform.h"
+
+#include "engine/object/SceneObject.h"
+
+namespace engine {
+
+namespace {
+float SafeInverse(float v) { return v == 0 ? 0 : 1 / v; }
+}  // namespace
+
+Transform* Transform::Parent() const {
+    SceneObject* parent = owner->Parent();
+    return parent ? &parent->GetTransform() : nullptr;
+}
+
+void Transform::SetLocalPosition(Vector3 position) {
+    localPosition = position;
+    ++version;
+}
+
+void Transform::SetLocalRotation(Quaternion rotation) {
+    localRotation = rotation.Normalized();
+    ++version;
+}
+
+void Transform::SetLocalScale(Vector3 scale) {
+    localScale = scale;
+    ++version;
+}
+
+Vector3 Transform::Position() const {
+    Transform* parent = Parent();
+    return parent ? parent->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vector3 position) {
+    Transform* parent = Parent();
+    SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
+}
+
+Quaternion Transform::Rotation() const {
+    Transform* parent = Parent();
+    return parent ? parent->Rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(Quaternion rotation) {
+    Transform* parent = Parent();
+    SetLocalRotation(parent ? parent->Rotation().Inverse() * rotation : rotation);
+}
+
+void Transform::SetRotationZ(float degrees) {
+    Vector3 euler = EulerAngles();
+    euler.z = degrees;
+    SetEulerAngles(euler);
+}
+
+Vector3 Transform::LossyScale() const {
+    Transform* parent = Parent();
+    return parent ? Vector3::Scale(parent->LossyScale(), localScale) : localScale;
+}
+
+void Transform::Rotate(Vector3 degrees, Space space) {
+    Quaternion delta = Quaternion::Euler(degrees);
+    if (space == Space::Local) {
+        SetLocalRotation(localRotation * delta);
+    } else {
+        SetRotation(delta * Rotation());
+    }
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 inParent = localPosition + localRotation * Vector3::Scale(localScale, local);
+    Transform* parent = Parent();
+    return parent ? parent->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Transform* parent = Parent();
+    Vector3 inParent = parent ? parent->InverseTransformPoint(world) : world;
+    Vector3 unrotated = localRotation.Inverse() * (inParent - localPosition);
+    return {unrotated.x * SafeInverse(localScale.x), unrotated.y * SafeInverse(localScale.y),
+            unrotated.z * SafeInverse(localScale.z)};
+}
+
+void Transform::SetRight(Vector3 direction) { SetRotation(Quaternion::FromToRotation({1, 0, 0}, direction)); }
+
+}  // namespace engine

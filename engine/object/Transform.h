@@ -1,0 +1,68 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent.
+// World values are composed through the parents on each read (no caching), so
+// they are always current after any change anywhere up the hierarchy.
+#include "engine/base/Quaternion.h"
+#include "engine/base/Vector3.h"
+
+namespace engine {
+
+class SceneObject;
+
+enum class Space { World, Local };
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& Object() const { return *owner; }
+    Transform* Parent() const;
+
+    Vector3 LocalPosition() const { return localPosition; }
+    void SetLocalPosition(Vector3 position);
+    Quaternion LocalRotation() const { return localRotation; }
+    void SetLocalRotation(Quaternion rotation);
+    Vector3 LocalScale() const { return localScale; }
+    void SetLocalScale(Vector3 scale);
+    Vector3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 position);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion rotation);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    // The world rotation's angle about z, in degrees: the rotation of 2D objects.
+    float RotationZ() const { return EulerAngles().z; }
+    void SetRotationZ(float degrees);
+    // World scale as the product of the local scales up the hierarchy (exact
+    // without rotations that mix axes).
+    Vector3 LossyScale() const;
+
+    // Rotates by Euler angles (degrees) about the world axes or the object's own.
+    void Rotate(Vector3 degrees, Space space = Space::Local);
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+
+    // The object's +x axis in world space; setting it turns the object.
+    Vector3 Right() const { return Rotation() * Vector3{1, 0, 0}; }
+    void SetRight(Vector3 direction);
+    Vector3 Up() const { return Rotation() * Vector3{0, 1, 0}; }
+
+    // Counts every change of this transform (not of its parents); physics reads it.
+    unsigned Version() const { return version; }
+
+private:
+    SceneObject* owner;
+    Vector3 localPosition;
+    Quaternion localRotation;
+    Vector3 localScale{1, 1, 1};
+    unsigned version = 0;
+};
+
+}  // namespace engine

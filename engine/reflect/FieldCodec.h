@@ -1,0 +1,239 @@
+#pragma once
+// Field codecs for the basic field types. Included by TypeRegistry.h; include that.
+#include <cmath>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Ref.h"
+#include "engine/object/SceneObject.h"
+#include "engine/base/Vector2.h"
+#include "engine/base/Vector3.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+
+namespace detail {
+inline Error TypeError(const char* expected, const Json& got) {
+    return MakeError(std::string("expected ") + expected + ", got " + (got.is_null() ? "null" : got.dump()));
+}
+// Follows a path to a scene object during the reference fix-ups.
+Result<SceneObject*> ResolvePath(const Json& value, LoadContext& context);
+Json PathOf(const SceneObject* object);
+}  // namespace detail
+
+template <>
+struct FieldCodec<bool> {
+    static Result<void> Read(const Json& value, bool& out, LoadContext&) {
+        if (!value.is_boolean()) return detail::TypeError("true or false", value);
+        out = value.get<bool>();
+        return {};
+    }
+    static Json Write(bool value) { return value; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static Result<void> Read(const Json& value, T& out, LoadContext&) {
+        if (!value.is_number_integer()) {
+            if (value.is_number_float() && std::floor(value.get<double>()) == value.get<double>()) {
+                out = static_cast<T>(value.get<double>());
+                return {};
+            }
+            return detail::TypeError("a whole number", value);
+        }
+        if constexpr (std::is_signed_v<T>) {
+            auto v = value.get<long long>();
+            if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
+                v > static_cast<long long>(std::numeric_limits<T>::max()))
+                return MakeError("number " + value.dump() + " is out of range");
+            out = static_cast<T>(v);
+        } else {
+            if (value.is_number_integer() && value.get<long long>() < 0) return MakeError("expected a number 0 or more");
+            out = static_cast<T>(value.get<unsigned long long>());
+        }
+        return {};
+    }
+    static Json Write(T value) { return value; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static Result<void> Read(const Json& value, T& out, LoadContext&) {
+        if (!value.is_number()) return detail::TypeError("a number", value);
+        out = value.get<T>();
+        return {};
+    }
+    static Json Write(T value) { return value; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static Result<void> Read(const Json& value, T& out, LoadContext&) {
+        if (!value.is_number_integer()) return detail::TypeError("a whole number", value);
+        out = static_cast<T>(value.get<int>());
+        return {};
+    }
+    static Json Write(T value) { return static_cast<int>(value); }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static Result<void> Read(const Json& value, std::string& out, LoadContext&) {
+        if (value.is_null()) {
+            out.clear();
+            return {};
+        }
+        if (!value.is_string()) return detail::TypeError("a string", value);
+        out = value.get<std::string>();
+        return {};
+    }
+    static Json Write(const std::string& value) { return value; }
+};
+
+namespace detail {
+template <std::size_t N>
+Result<void> ReadFloats(const Json& value, float (&out)[N], std::size_t minimum, const char* what) {
+    if (!value.is_array() || value.size() < minimum || value.size() > N) return TypeError(what, value);
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (!value[i].is_number()) return TypeError(what, value);
+        out[i] = value[i].get<float>();
+    }
+    return {};
+}
+}  // namespace detail
+
+template <>
+struct FieldCodec<Vector2> {
+    static Result<void> Read(const Json& value, Vector2& out, LoadContext&) {
+        float v[2] = {0, 0};
+        TQ_TRY(detail::ReadFloats(value, v, 2, "[x, y]"));
+        out = {v[0], v[1]};
+        return {};
+    }
+    static Json Write(Vector2 value) { return Json::array({value.x, value.y}); }
+};
+
+template <>
+struct FieldCodec<Vector3> {
+    static Result<void> Read(const Json& value, Vector3& out, LoadContext&) {
+        float v[3] = {0, 0, 0};
+        TQ_TRY(detail::ReadFloats(value, v, 2, "[x, y] or [x, y, z]"));
+        out = {v[0], v[1], v[2]};
+        return {};
+    }
+    static Json Write(Vector3 value) { return Json::array({value.x, value.y, value.z}); }
+};
+
+template <>
+struct FieldCodec<Color> {
+    // [r, g, b] or [r, g, b, a] with channels 0..1, or "#RRGGBB" / "#RRGGBBAA".
+    static Result<void> Read(const Json& value, Color& out, LoadContext&);
+    static Json Write(Color value) { return Json::array({value.r, value.g, value.b, value.a}); }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static Result<void> Read(const Json& value, std::vector<T>& out, LoadContext& context) {
+        if (!value.is_array()) return detail::TypeError("an array", value);
+        // Sized before reading, so fix-ups may keep the elements' addresses.
+        out.clear();
+        out.resize(value.size());
+        std::string field = context.fieldPath;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            context.fieldPath = field + "[" + std::to_string(i) + "]";
+            auto result = FieldCodec<T>::Read(value[i], out[i], context);
+            if (!result) {
+                context.fieldPath = field;
+                return MakeError("[" + std::to_string(i) + "]: " + result.Message());
+            }
+        }
+        context.fieldPath = field;
+        return {};
+    }
+    static Json Write(const std::vector<T>& value) {
+        Json array = Json::array();
+        for (const T& element : value) array.push_back(FieldCodec<T>::Write(element));
+        return array;
+    }
+};
+
+template <>
+struct FieldCodec<Ref<SceneObject>> {
+    // A path to an object of the same file, or of the objects kept across loads.
+    static Result<void> Read(const Json& value, Ref<SceneObject>& out, LoadContext& context);
+    static Json Write(const Ref<SceneObject>& value);
+};
+
+template <>
+struct FieldCodec<Ref<Transform>> {
+    static Result<void> Read(const Json& value, Ref<Transform>& out, LoadContext& context);
+    static Json Write(const Ref<Transform>& value);
+};
+
+// A reference to a component: the path of its object; the first component
+// of the field's type there is taken. {"object": path, "index": n} picks the
+// n-th of that type.
+template <class T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static Result<void> Read(const Json& value, Ref<T>& out, LoadContext& context) {
+        out = {};
+        if (value.is_null() || (value.is_string() && value.get<std::string>().empty())) return {};
+        if (!value.is_string() && !value.is_object()) return detail::TypeError("an object path", value);
+        context.Defer([value, &out, &context]() -> Result<void> {
+            Json path = value.is_object() ? value.value("object", Json()) : value;
+            int index = value.is_object() ? value.value("index", 0) : 0;
+            auto object = detail::ResolvePath(path, context);
+            if (!object) return object.TakeError();
+            auto found = (*object)->template FindComponents<T>();
+            if (index < 0 || static_cast<std::size_t>(index) >= found.size())
+                return MakeError("object '" + path.get<std::string>() + "' has no component of the referenced type");
+            out = found[static_cast<std::size_t>(index)]->template SelfRef<T>();
+            return {};
+        });
+        return {};
+    }
+    static Json Write(const Ref<T>& value) {
+        T* target = value.Get();
+        return target ? detail::PathOf(&static_cast<Component*>(target)->Object()) : Json();
+    }
+};
+
+// Plain structs registered with TQ_REGISTER_STRUCT: an object of their fields.
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<Component, T> &&
+                                      std::is_default_constructible_v<T> && std::is_same_v<decltype(T::tqStructTag), const bool>>> {
+    static Result<void> Read(const Json& value, T& out, LoadContext& context) {
+        const TypeInfo* type = TypeRegistry::Find<T>();
+        if (!type) return MakeError("type is not registered");
+        if (!value.is_object()) return detail::TypeError("an object", value);
+        std::string field = context.fieldPath;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            const FieldInfo* info = type->FindField(it.key());
+            if (!info) return MakeError("'" + it.key() + "': unknown field of " + type->name);
+            context.fieldPath = field + "." + it.key();
+            auto result = info->read(&out, it.value(), context);
+            context.fieldPath = field;
+            if (!result) return MakeError(it.key() + ": " + result.Message());
+        }
+        return {};
+    }
+    static Json Write(const T& value) {
+        const TypeInfo* type = TypeRegistry::Find<T>();
+        Json object = Json::object();
+        if (!type) return object;
+        for (const FieldInfo* info : type->AllFields()) object[info->name] = info->write(&value);
+        return object;
+    }
+};
+
+}  // namespace engine
+
+// Inside a plain struct that is read from files: marks it for the struct codec.
+#define TQ_STRUCT(Type)                              \
+    static constexpr bool tqStructTag = true;        \
+    friend void TqDescribe_##Type(::engine::TypeBuilder<Type>& type);

@@ -1,0 +1,32 @@
+#include "engine/reflect/LoadContext.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+std::string LoadContext::Where() const {
+    std::string where = file;
+    if (!objectPath.empty()) where += ": object '" + objectPath + "'";
+    if (!componentType.empty()) where += ", component '" + componentType + "'";
+    if (!fieldPath.empty()) where += ", field '" + fieldPath + "'";
+    return where;
+}
+
+SceneObject* LoadContext::ResolveObject(const std::string& path) const {
+    auto it = objects.find(path);
+    if (it != objects.end()) return it->second;
+    return engine.KeptScene().Find(path);
+}
+
+void LoadContext::Defer(std::function<Result<void>()> fixup) { fixups.push_back({Where(), std::move(fixup)}); }
+
+Result<void> LoadContext::RunDeferred() {
+    for (std::size_t i = 0; i < fixups.size(); ++i) {
+        auto result = fixups[i].run();
+        if (!result) return MakeError(fixups[i].where + ": " + result.Message());
+    }
+    fixups.clear();
+    return {};
+}
+
+}  // namespace engine

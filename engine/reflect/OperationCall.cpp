@@ -1,0 +1,104 @@
+#include "engine/reflect/OperationCall.h"
+
+#include "engine/object/SceneObject.h"
+
+namespace engine {
+
+OperationTarget FindOperationTarget(SceneObject& object, const std::string& componentType,
+                                    const std::string& operation, int arity) {
+    auto fits = [&](const OperationInfo* op) {
+        return op && (arity < 0 || static_cast<int>(op->parameters.size()) == arity);
+    };
+    if (componentType == kSceneObjectType) {
+        const TypeInfo* type = TypeRegistry::Find(kSceneObjectType);
+        const OperationInfo* op = type ? type->FindOperation(operation) : nullptr;
+        if (fits(op)) return {&object, op, kSceneObjectType};
+        return {};
+    }
+    const TypeInfo* wanted = componentType.empty() ? nullptr : TypeRegistry::Find(componentType);
+    if (!componentType.empty() && !wanted) return {};
+    for (const auto& component : object.Components()) {
+        if (component->IsDestroyPending()) continue;
+        const TypeInfo* type = component->Type();
+        if (!type || (wanted && !type->IsA(*wanted))) continue;
+        const OperationInfo* op = type->FindOperation(operation);
+        if (fits(op)) return {static_cast<Component*>(component.get()), op, type->name};
+    }
+    if (componentType.empty()) {
+        const TypeInfo* type = TypeRegistry::Find(kSceneObjectType);
+        const OperationInfo* op = type ? type->FindOperation(operation) : nullptr;
+        if (fits(op)) return {&object, op, kSceneObjectType};
+    }
+    return {};
+}
+
+Result<const OperationInfo*> FindRegisteredOperation(const std::string& componentType, const std::string& operation) {
+    const TypeInfo* type = TypeRegistry::Find(componentType);
+    if (!type) return MakeError("unknown component type '" + componentType + "'");
+    const OperationInfo* op = type->FindOperation(operation);
+    if (!op) return MakeError("unknown operation '" + operation + "' of " + componentType);
+    return op;
+}
+
+Result<Value> ReadArgument(const Json& value, ValueKind kind, LoadContext& context) {
+    auto expect = [&](const char* what) -> Result<Value> {
+        return MakeError(std::string("argument: expected ") + what + ", got " + value.dump());
+    };
+    switch (kind) {
+        case ValueKind::Bool:
+            if (!value.is_boolean()) return expect("true or false");
+            return Value(value.get<bool>());
+        case ValueKind::Int:
+            if (!value.is_number_integer()) return expect("a whole number");
+            return Value(value.get<int>());
+        case ValueKind::Float:
+            if (!value.is_number()) return expect("a number");
+            return Value(value.get<float>());
+        case ValueKind::String:
+            if (!value.is_string()) return expect("a string");
+            return Value(value.get<std::string>());
+        case ValueKind::Object:
+        case ValueKind::Transform:
+        case ValueKind::Component: {
+            if (value.is_null()) return Value(std::monostate{});
+            if (!value.is_string()) return expect("an object path");
+            SceneObject* object = context.ResolveObject(value.get<std::string>());
+            if (!object) return MakeError("reference to nothing: no object '" + value.get<std::string>() + "'");
+            if (kind == ValueKind::Object) return Value(object->SelfRef());
+            if (kind == ValueKind::Transform) return Value(object->TransformRef());
+            if (object->Components().empty()) return MakeError("object '" + object->Path() + "' has no component");
+            return Value(object->Components().front()->SelfRef());
+        }
+        case ValueKind::None:
+        case ValueKind::Other:
+            break;
+    }
+    // Other parameter types take what the JSON holds.
+    if (value.is_boolean()) return Value(value.get<bool>());
+    if (value.is_number_integer()) return Value(value.get<int>());
+    if (value.is_number()) return Value(value.get<float>());
+    if (value.is_string()) return Value(value.get<std::string>());
+    if (value.is_null()) return Value(std::monostate{});
+    return expect("a bool, number or string");
+}
+
+Json WriteArgument(const Value& value) {
+    switch (KindOf(value)) {
+        case ValueKind::Bool: return std::get<bool>(value);
+        case ValueKind::Int: return std::get<int>(value);
+        case ValueKind::Float: return std::get<float>(value);
+        case ValueKind::String: return std::get<std::string>(value);
+        case ValueKind::Object: return detail::PathOf(std::get<Ref<SceneObject>>(value).Get());
+        case ValueKind::Transform: {
+            Transform* t = std::get<Ref<Transform>>(value).Get();
+            return t ? detail::PathOf(&t->Object()) : Json();
+        }
+        case ValueKind::Component: {
+            Component* c = std::get<Ref<Component>>(value).Get();
+            return c ? detail::PathOf(&c->Object()) : Json();
+        }
+        default: return Json();
+    }
+}
+
+}  // namespace engine
