@@ -24,7 +24,7 @@ void GameMusicController::OnAwake() {
                            BackgroundMusicMixerName + "'; music plays outside the mixer");
         return;
     }
-    source->outputAudioMixerGroup = groups.front();
+    source->outputGroup = groups.front();
 }
 
 void GameMusicController::PlayIfNot(std::shared_ptr<engine::AudioClip> clip, bool loop) {

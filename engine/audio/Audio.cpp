@@ -17,7 +17,7 @@ int Audio::Play(AudioVoice voice) {
     if (!voice.clip) return 0;
     voice.id = nextId++;
     voice.time = 0;
-    if (const AudioSource* source = voice.source.Get()) voice.group = source->outputAudioMixerGroup;
+    if (const AudioSource* source = voice.source.Get()) voice.group = source->outputGroup;
     voice.appliedVolume = VolumeOf(voice);
     backend->Play(voice, voice.appliedVolume);
     voices.push_back(std::move(voice));
@@ -63,7 +63,7 @@ void Audio::Tick(float deltaTime) {
             }
             voice.time = std::fmod(voice.time, length);
         }
-        if (const AudioSource* source = voice.source.Get()) voice.group = source->outputAudioMixerGroup;
+        if (const AudioSource* source = voice.source.Get()) voice.group = source->outputGroup;
         const float volume = VolumeOf(voice);
         if (std::fabs(volume - voice.appliedVolume) > 1e-4f) {
             voice.appliedVolume = volume;

@@ -56,7 +56,7 @@ TQ_REGISTER_COMPONENT(AudioSource, engine::Component) {
     type.Field("loop", &AudioSource::loop);
     type.Field("volume", &AudioSource::volume);
     type.Field("playOnStart", &AudioSource::playOnStart);
-    type.Field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup);
+    type.Field("outputGroup", &AudioSource::outputGroup);
     type.Operation("Play", &AudioSource::Play);
     type.Operation("Stop", &AudioSource::Stop);
     type.Operation("SetVolume", &AudioSource::SetVolume);

@@ -21,7 +21,7 @@ public:
     float volume = 1;
     // Plays the clip whenever the source is enabled.
     bool playOnStart = true;
-    std::shared_ptr<MixerGroup> outputAudioMixerGroup;
+    std::shared_ptr<MixerGroup> outputGroup;
 
     // Starts the clip from its beginning (again, if it was playing).
     void Play();

@@ -18,10 +18,10 @@ Color Graphic::DrawnColor() const {
     return drawn;
 }
 
-UiRect* Graphic::GetRectTransform() const { return Object().FindComponent<UiRect>(); }
+UiRect* Graphic::GetUiRect() const { return Object().FindComponent<UiRect>(); }
 
 Rect Graphic::ScreenRect() const {
-    const UiRect* rect = GetRectTransform();
+    const UiRect* rect = GetUiRect();
     return rect ? rect->ScreenRect() : Rect{};
 }
 

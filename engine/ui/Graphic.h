@@ -48,7 +48,7 @@ public:
     // color × tint, alpha × the canvas groups above.
     Color DrawnColor() const;
 
-    UiRect* GetRectTransform() const;
+    UiRect* GetUiRect() const;
     // The object's rect transform on screen; an empty rectangle without one.
     Rect ScreenRect() const override;
     // A raycast target of a live canvas, inside the viewports of the scroll

@@ -65,8 +65,8 @@ TEST_F(GameMusicControllerTest, IsMadeOnDemandWithItsSourceRoutedToTheMusicGroup
     EXPECT_TRUE(music->Object().GetScene()->IsKept());
     ASSERT_TRUE(music->backgroundMusicAudioSource);
     EXPECT_EQ(&music->backgroundMusicAudioSource->Object(), &music->Object());
-    ASSERT_TRUE(Source().outputAudioMixerGroup);
-    EXPECT_EQ(Source().outputAudioMixerGroup->Path(), "Master/Music");
+    ASSERT_TRUE(Source().outputGroup);
+    EXPECT_EQ(Source().outputGroup->Path(), "Master/Music");
 
     music->PlayIfNot(Clip("Theme"), true);
     ASSERT_EQ(Plays().size(), 1u);

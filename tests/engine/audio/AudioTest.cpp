@@ -91,7 +91,7 @@ TEST_F(AudioTest, ASourcePlaysItsClipUntilItEndsOrIsStopped) {
 
 TEST_F(AudioTest, MixerGroupVolumesMultiplyAndChangesReachPlayingSounds) {
     Load(R"([{"name": "Music", "components": [{"type": "AudioSource", "clip": "step", "loop": true,
-               "volume": 0.5, "outputAudioMixerGroup": "Mixer/Music"}]}])");
+               "volume": 0.5, "outputGroup": "Mixer/Music"}]}])");
     ASSERT_EQ(Record().Plays().size(), 1u);
     EXPECT_FLOAT_EQ(Record().Plays().front().volume, 0.5f * 0.8f * 0.5f);
     EXPECT_EQ(Record().Plays().front().group, "Mixer/Master/Music");
@@ -129,7 +129,7 @@ TEST_F(AudioTest, BrokenMixerAndGroupNamesAreReportedWithTheirFile) {
         ASSERT_FALSE(loaded) << c.file;
         EXPECT_NE(loaded.Message().find(c.message), std::string::npos) << loaded.Message();
     }
-    folder.Scene(R"([{"name": "Music", "components": [{"type": "AudioSource", "outputAudioMixerGroup": "Mixer/Voices"}]}])");
+    folder.Scene(R"([{"name": "Music", "components": [{"type": "AudioSource", "outputGroup": "Mixer/Voices"}]}])");
     LogCapture log;
     auto scene = engine.LoadScene("Test");
     ASSERT_FALSE(scene);
@@ -209,7 +209,7 @@ TEST_F(AudioTest, TheSdlMixerPlaysAtTheGroupsVolume) {
     if (!device->IsOpen()) GTEST_SKIP() << "no sound device, not even SDL's dummy one";
     audio.SetBackend(std::move(device));
     Load(R"([{"name": "Music", "components": [{"type": "AudioSource", "clip": "step", "loop": true,
-               "volume": 0.5, "outputAudioMixerGroup": "Mixer/Music"}]}])");
+               "volume": 0.5, "outputGroup": "Mixer/Music"}]}])");
     auto channelVolumes = [] {
         std::vector<int> volumes;
         for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
