@@ -8,6 +8,7 @@ const char* Usage() {
            "                  [--headless] [--input FILE] [--frames N] [--dump-state FILE] [--clock UTC]\n"
            "                  [--screenshot FILE --frames N]\n"
            "  tapquest save inspect [FILE] | save check [FILE] | save write [FILE]   [--save-dir DIR]\n"
+           "  tapquest check [--data DIR] [SCENE...]\n"
            "  tapquest --help\n"
            "\n"
            "  --headless        run without a window, with a fixed frame time of 1/60 s, printing the log\n"
@@ -17,7 +18,9 @@ const char* Usage() {
            "  --clock UTC       the device clock's start, e.g. 2026-01-01T12:00:00Z (headless runs)\n"
            "  --screenshot FILE render N frames off-screen and write the last one as PNG\n"
            "  --data DIR        the content folder (default: data/ beside the executable or the source tree)\n"
-           "  --save-dir DIR    the folder of saves and preferences (or $TAPQUEST_SAVE_DIR)\n";
+           "  --save-dir DIR    the folder of saves and preferences (or $TAPQUEST_SAVE_DIR)\n"
+           "  check             load every scene (or the named ones) without playing and report mistakes;\n"
+           "                    exit status 1 when there is an error (docs/level-design.md)\n";
 }
 
 namespace {
@@ -36,7 +39,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         return {line, {}};
     }
     line.command = "play";
-    if (i < arguments.size() && (arguments[i] == "play" || arguments[i] == "save")) line.command = arguments[i++];
+    if (i < arguments.size() && (arguments[i] == "play" || arguments[i] == "save" || arguments[i] == "check"))
+        line.command = arguments[i++];
 
     auto value = [&](const std::string& option, std::string& out) -> std::string {
         if (i + 1 >= arguments.size()) return option + " needs a value";
@@ -52,6 +56,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             error = value(arg, line.play.dataFolder);
         } else if (arg == "--save-dir") {
             error = value(arg, line.play.saveFolder);
+        } else if (line.command == "check") {
+            if (!arg.empty() && arg[0] == '-') return {std::nullopt, "unknown option " + arg + " for check"};
+            line.checkScenes.push_back(arg);
         } else if (line.command == "save") {
             if (!arg.empty() && arg[0] == '-') return {std::nullopt, "unknown option " + arg};
             line.saveArguments.push_back(arg);

@@ -19,8 +19,9 @@ struct PlayOptions {
 };
 
 struct CommandLine {
-    std::string command;  // "play", "save", "help"
+    std::string command;  // "play", "save", "check", "help"
     PlayOptions play;
+    std::vector<std::string> checkScenes;  // after "check"; empty: every scene
     std::vector<std::string> saveArguments;  // after "save"
 };
 
