@@ -6,7 +6,7 @@ const char* Usage() {
     return "usage:\n"
            "  tapquest [play] [--scene NAME] [--data DIR] [--save-dir DIR] [--language LANG]\n"
            "                  [--headless] [--input FILE] [--frames N] [--dump-state FILE] [--clock UTC]\n"
-           "                  [--screenshot FILE --frames N]\n"
+           "                  [--dump-at F1,F2,...] [--screenshot FILE --frames N] [--record FILE]\n"
            "  tapquest save inspect [FILE] | save check [FILE] | save write [FILE]   [--save-dir DIR]\n"
            "  tapquest check [--data DIR] [SCENE...]\n"
            "  tapquest --help\n"
@@ -15,6 +15,9 @@ const char* Usage() {
            "  --input FILE      pointer events to feed, by frame (JSON; see docs/scene-format.md)\n"
            "  --frames N        frames to run (headless default 600)\n"
            "  --dump-state FILE write every scene object and the stored preferences as JSON at the end\n"
+           "  --dump-at F1,...  also write the dump after each of these frames, into FILE.<frame>.json\n"
+           "  --record FILE     window: write the session's taps and drags as an input script that\n"
+           "                    --headless --input replays (runs at a fixed 1/60 s frame time)\n"
            "  --clock UTC       the device clock's start, e.g. 2026-01-01T12:00:00Z (headless runs)\n"
            "  --screenshot FILE render N frames off-screen and write the last one as PNG\n"
            "  --data DIR        the content folder (default: data/ beside the executable or the source tree)\n"
@@ -76,6 +79,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             error = value(arg, line.play.screenshotFile);
         } else if (arg == "--language") {
             error = value(arg, line.play.language);
+        } else if (arg == "--record") {
+            error = value(arg, line.play.recordFile);
+        } else if (arg == "--dump-at") {
+            std::string list;
+            error = value(arg, list);
+            for (std::size_t start = 0; error.empty() && start <= list.size();) {
+                std::size_t comma = list.find(',', start);
+                if (comma == std::string::npos) comma = list.size();
+                long long at = 0;
+                if (!ParseCount(list.substr(start, comma - start), at) || at < 1)
+                    error = "--dump-at needs frame numbers of 1 or more separated by commas, got '" + list + "'";
+                else
+                    line.play.dumpAtFrames.push_back(at);
+                start = comma + 1;
+            }
         } else if (arg == "--frames") {
             std::string count;
             error = value(arg, count);
@@ -94,8 +112,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         if (line.saveArguments.size() > 2) return {std::nullopt, "save " + verb + " takes at most one FILE"};
     }
     if (line.command == "play") {
-        if (!line.play.headless && !line.play.inputFile.empty())
-            return {std::nullopt, "--input goes with --headless"};
+        if (!line.play.headless && line.play.recordFile.empty() && !line.play.inputFile.empty())
+            return {std::nullopt, "--input goes with --headless (or with --record, to record a scripted session)"};
+        if (line.play.headless && !line.play.recordFile.empty())
+            return {std::nullopt, "--record records a window session; it does not go with --headless"};
+        if (!line.play.dumpAtFrames.empty() && line.play.dumpStateFile.empty())
+            return {std::nullopt, "--dump-at needs --dump-state FILE"};
         if (!line.play.screenshotFile.empty() && line.play.headless)
             return {std::nullopt, "--screenshot and --headless do not go together"};
     }

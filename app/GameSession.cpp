@@ -35,7 +35,7 @@ Result<std::unique_ptr<Engine>> PrepareGame(const PlayOptions& options, const st
 
     // Headless runs (and any run given --clock) see a device clock that starts
     // at a fixed UTC time and advances with game time, so they repeat exactly.
-    if (options.headless || !options.clock.empty()) {
+    if (options.headless || !options.clock.empty() || !options.recordFile.empty()) {
         auto start = ParseUtcTime(options.clock.empty() ? std::string(kDefaultClock) : options.clock);
         if (!start) return start.TakeError();
         VeskUtils::DeviceTimeProvider::clock = [startSeconds = *start]() {
