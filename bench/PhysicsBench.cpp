@@ -1,6 +1,9 @@
-// One physics step with 300 bodies resting on each other in a box, none
-// allowed to sleep: the contacts of every pair are solved and reported.
+// Physics steps through the engine beside Box2D's own step of the same
+// world, built directly, in the same run: the ratio is the engine's
+// overhead (syncing transforms, reading contacts back, handing them out).
 #include <benchmark/benchmark.h>
+
+#include <box2d/box2d.h>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -12,6 +15,8 @@ using namespace engine;
 
 namespace {
 
+constexpr float kStep = 0.02f;
+
 // On every body, so that each step hands out every contact as a game would.
 class ContactCounter : public Component {
 public:
@@ -21,7 +26,13 @@ protected:
     void OnCollisionStaying(const Collision2D&) override { ++*stays; }
 };
 
-void StepWith300BodiesInContact(benchmark::State& state) {
+Vector2 PilePosition(int i) {
+    return {-7.5f + static_cast<float>(i % 15) * 1.0f + 0.5f, 0.5f + static_cast<float>(i / 15) * 1.0f};
+}
+
+// 300 bodies resting on each other in a box, none allowed to sleep: the
+// contacts of every pair are solved and reported.
+void BM_PhysicsStep300BodiesInContact(benchmark::State& state) {
     Engine engine;
     Physics2D& physics = engine.Service<Physics2D>();
     auto wall = [&](Vector2 at, Vector2 size) {
@@ -35,8 +46,8 @@ void StepWith300BodiesInContact(benchmark::State& state) {
     long long stays = 0;
     for (int i = 0; i < 300; ++i) {
         SceneObject& body = engine.CreateObject("Body" + std::to_string(i));
-        body.GetTransform().SetPosition({-7.5f + static_cast<float>(i % 15) * 1.0f + 0.5f,
-                                         0.5f + static_cast<float>(i / 15) * 1.0f, 0});
+        Vector2 at = PilePosition(i);
+        body.GetTransform().SetPosition({at.x, at.y, 0});
         if (i % 2 == 0)
             body.AddComponent<BoxCollider2D>().SetSize({0.9f, 0.9f});
         else
@@ -45,12 +56,106 @@ void StepWith300BodiesInContact(benchmark::State& state) {
         body.AddComponent<ContactCounter>().stays = &stays;
     }
     // Let the pile settle into resting contact first.
-    for (int i = 0; i < 300; ++i) engine.RunFrame(0.02f);
+    for (int i = 0; i < 300; ++i) engine.RunFrame(kStep);
     stays = 0;
-    for (auto _ : state) physics.PhysicsStep(0.02f);
+    for (auto _ : state) physics.PhysicsStep(kStep);
     // Each touching pair of bodies counts twice, once for each side.
     state.counters["contactHooksPerStep"] = static_cast<double>(stays) / static_cast<double>(state.iterations());
 }
-BENCHMARK(StepWith300BodiesInContact)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep300BodiesInContact)->Unit(benchmark::kMicrosecond);
+
+// The same pile in a world of Box2D's own.
+void BM_RawBox2DStep300BodiesInContact(benchmark::State& state) {
+    b2World world({0, -9.81f});
+    auto wall = [&](Vector2 at, Vector2 size) {
+        b2BodyDef def;
+        def.position = {at.x, at.y};
+        b2PolygonShape box;
+        box.SetAsBox(size.x / 2, size.y / 2);
+        world.CreateBody(&def)->CreateFixture(&box, 1);
+    };
+    wall({0, -0.5f}, {16, 1});
+    wall({-8.5f, 10}, {1, 22});
+    wall({8.5f, 10}, {1, 22});
+    for (int i = 0; i < 300; ++i) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        Vector2 at = PilePosition(i);
+        def.position = {at.x, at.y};
+        def.allowSleep = false;
+        b2Body* body = world.CreateBody(&def);
+        b2FixtureDef fixture;
+        fixture.density = 1;
+        fixture.friction = 0.4f;
+        b2PolygonShape box;
+        b2CircleShape circle;
+        if (i % 2 == 0) {
+            box.SetAsBox(0.45f, 0.45f);
+            fixture.shape = &box;
+        } else {
+            circle.m_radius = 0.45f;
+            fixture.shape = &circle;
+        }
+        body->CreateFixture(&fixture);
+    }
+    for (int i = 0; i < 300; ++i) world.Step(kStep, 8, 3);
+    for (auto _ : state) world.Step(kStep, 8, 3);
+}
+BENCHMARK(BM_RawBox2DStep300BodiesInContact)->Unit(benchmark::kMicrosecond);
+
+// 10,000 static colliders in a grid (a large level's walls and props) and
+// 50 bodies falling through a corridor beside them.
+constexpr int kStatics = 10000;
+constexpr int kMoving = 50;
+
+Vector2 StaticPosition(int i) { return {static_cast<float>(i % 100) * 2.0f, static_cast<float>(i / 100) * 2.0f}; }
+Vector2 MovingPosition(int i) { return {-5.0f + static_cast<float>(i % 5), 10.0f + static_cast<float>(i / 5)}; }
+
+void BM_PhysicsStep10000StaticColliders50Moving(benchmark::State& state) {
+    Engine engine;
+    Physics2D& physics = engine.Service<Physics2D>();
+    for (int i = 0; i < kStatics; ++i) {
+        SceneObject& object = engine.CreateObject("Static");
+        Vector2 at = StaticPosition(i);
+        object.GetTransform().SetPosition({at.x, at.y, 0});
+        object.AddComponent<BoxCollider2D>().SetSize({0.5f, 0.5f});
+    }
+    for (int i = 0; i < kMoving; ++i) {
+        SceneObject& object = engine.CreateObject("Moving");
+        Vector2 at = MovingPosition(i);
+        object.GetTransform().SetPosition({at.x, at.y, 0});
+        object.AddComponent<CircleCollider2D>().SetRadius(0.3f);
+        object.AddComponent<RigidBody2D>().SetSleepMode(SleepMode2D::NeverSleep);
+    }
+    physics.SetGravity({0, 0});
+    engine.RunFrame(kStep);
+    for (auto _ : state) physics.PhysicsStep(kStep);
+}
+BENCHMARK(BM_PhysicsStep10000StaticColliders50Moving)->Unit(benchmark::kMicrosecond);
+
+void BM_RawBox2DStep10000StaticColliders50Moving(benchmark::State& state) {
+    b2World world({0, 0});
+    for (int i = 0; i < kStatics; ++i) {
+        b2BodyDef def;
+        Vector2 at = StaticPosition(i);
+        def.position = {at.x, at.y};
+        b2PolygonShape box;
+        box.SetAsBox(0.25f, 0.25f);
+        world.CreateBody(&def)->CreateFixture(&box, 1);
+    }
+    for (int i = 0; i < kMoving; ++i) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.allowSleep = false;
+        Vector2 at = MovingPosition(i);
+        def.position = {at.x, at.y};
+        b2CircleShape circle;
+        circle.m_radius = 0.3f;
+        world.CreateBody(&def)->CreateFixture(&circle, 1);
+    }
+    world.Step(kStep, 8, 3);
+    for (auto _ : state) world.Step(kStep, 8, 3);
+}
+BENCHMARK(BM_RawBox2DStep10000StaticColliders50Moving)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

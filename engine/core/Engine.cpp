@@ -257,14 +257,23 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
     for (SceneObject* o : subtree) o->life.reset();
 
     // Releasing a root releases its subtree; an object that was never placed
-    // is owned by its builder.
+    // is owned by its builder. Each list that holds released objects is
+    // closed up once (an unloaded scene releases all its roots in one pass).
+    std::vector<SceneObject*> parents;
+    std::vector<Scene*> holders;
     for (SceneObject* root : roots) {
-        std::unique_ptr<SceneObject> owned;
         if (root->parent)
-            owned = root->parent->DetachChild(*root);
+            parents.push_back(root->parent);
         else if (root->scene)
-            owned = root->scene->DetachRoot(*root);
+            holders.push_back(root->scene);
     }
+    auto released = [](const std::unique_ptr<SceneObject>& object) { return !object->life; };
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (SceneObject* parent : parents) std::erase_if(parent->children, released);
+    std::sort(holders.begin(), holders.end());
+    holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
+    for (Scene* scene : holders) std::erase_if(scene->roots, released);
 }
 
 void Engine::DestroyComponentNow(Component& component) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/base/Ref.h"
 
@@ -41,7 +42,16 @@ public:
 
     template <class T = Component>
     Ref<T> SelfRef() {
-        return Ref<T>(life, dynamic_cast<T*>(this));
+        if constexpr (std::is_same_v<T, Component>)
+            return Ref<T>(life, this);
+        else
+            return Ref<T>(life, dynamic_cast<T*>(this));
+    }
+    // SelfRef for a component whose type the caller knows (`self` is this
+    // component as a T): no run-time cast, for code that makes many handles.
+    template <class T>
+    Ref<T> TypedRef(T& self) const {
+        return Ref<T>(life, &self);
     }
     // The registered type of the most derived class, or none if unregistered.
     const TypeInfo* Type() const;

@@ -97,6 +97,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
         Scene* target = ownScene ? ownScene : &engine->ActiveScene();
         target->AddRoot(std::move(self));
     }
+    transform.NoteParentChanged();
     if (keepWorld) {
         Transform* parentTransform = transform.Parent();
         if (parentTransform) {

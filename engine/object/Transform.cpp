@@ -15,17 +15,23 @@ Transform* Transform::Parent() const {
 
 void Transform::SetLocalPosition(Vector3 position) {
     localPosition = position;
-    ++version;
+    Changed();
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
     localRotation = rotation.Normalized();
-    ++version;
+    Changed();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
     localScale = scale;
-    ++version;
+    Changed();
+}
+
+std::uint64_t Transform::WorldStamp() const {
+    std::uint64_t stamp = 0;
+    for (const Transform* at = this; at; at = at->Parent()) stamp += at->version;
+    return stamp;
 }
 
 Vector3 Transform::Position() const {

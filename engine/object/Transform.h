@@ -2,6 +2,8 @@
 // Position, rotation and scale of a scene object relative to its parent.
 // World values are composed through the parents on each read (no caching), so
 // they are always current after any change anywhere up the hierarchy.
+#include <cstdint>
+
 #include "engine/base/Quaternion.h"
 #include "engine/base/Vector3.h"
 
@@ -56,8 +58,21 @@ public:
 
     // Counts every change of this transform (not of its parents); physics reads it.
     unsigned Version() const { return version; }
+    // Changes whenever this transform or one of its parents changes (or the
+    // object moves to another parent): the sum of the versions up the chain.
+    std::uint64_t WorldStamp() const;
+    // Counts the changes of every transform: when it is unchanged, nothing moved.
+    static std::uint64_t ChangeCount() { return changeCount; }
+    // The object moved to another parent (its world pose may have changed).
+    void NoteParentChanged() { Changed(); }
 
 private:
+    void Changed() {
+        ++version;
+        ++changeCount;
+    }
+    static inline std::uint64_t changeCount = 0;
+
     SceneObject* owner;
     Vector3 localPosition;
     Quaternion localRotation;

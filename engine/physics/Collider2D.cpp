@@ -18,7 +18,10 @@ void Collider2D::OnDisabled() {
     if (physics) physics->RemoveCollider(*this);
 }
 
-void Collider2D::MarkShapeChanged() { needsBuild = true; }
+void Collider2D::MarkShapeChanged() {
+    needsBuild = true;
+    if (physics) physics->shapesChanged = true;
+}
 
 void Collider2D::SetOffset(Vector2 value) {
     offset = value;

@@ -93,6 +93,12 @@ private:
     Vector2 ownBodyPosition;
     float ownBodyAngle = 0;
     std::uint64_t queryStamp = 0;
+    // The object's WorldStamp when the world last took its pose.
+    std::uint64_t syncedStamp = ~std::uint64_t{0};
+    // Slot in Physics2D's list of colliders.
+    std::size_t physicsIndex = 0;
+    // Pairs of the last step that this collider is part of.
+    std::uint32_t touchingCount = 0;
 };
 
 }  // namespace engine

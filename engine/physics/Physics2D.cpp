@@ -174,47 +174,70 @@ void Physics2D::AddBody(RigidBody2D& rigidBody) {
     rigidBody.syncedAngle = angle;
     rigidBody.wasSleeping = !rigidBody.body->IsAwake();
     rigidBody.ApplyMass();
+    rigidBody.physicsIndex = bodies.size();
+    rigidBody.syncedStamp = transform.WorldStamp();
     bodies.push_back(&rigidBody);
 
     // Colliders below may now belong to this body instead of another or none.
     for (Collider2D* collider : rigidBody.Object().FindComponentsInDescendants<Collider2D>())
         if (collider->physics == this) collider->needsBuild = true;
+    shapesChanged = true;
 }
 
 void Physics2D::RemoveBody(RigidBody2D& rigidBody) {
     assert(!world->IsLocked());
     if (!rigidBody.body) return;
-    for (Collider2D* collider : colliders)
-        if (collider->attachedBody.Get() == &rigidBody) {
-            DestroyFixtures(*collider);
-            collider->attachedBody.Reset();
-            collider->needsBuild = true;
-        }
+    // The colliders on a body are among its object's descendants; every one
+    // still in the world, whatever its state, loses its fixtures before the
+    // body (and with it Box2D's fixtures) goes.
+    std::vector<const SceneObject*> below{&rigidBody.Object()};
+    while (!below.empty()) {
+        const SceneObject* object = below.back();
+        below.pop_back();
+        for (const auto& component : object->Components())
+            if (auto* collider = dynamic_cast<Collider2D*>(component.get()))
+                if (collider->physics == this && collider->attachedBody.Get() == &rigidBody) {
+                    DestroyFixtures(*collider);
+                    collider->attachedBody.Reset();
+                    collider->needsBuild = true;
+                }
+        for (const auto& child : object->Children()) below.push_back(child.get());
+    }
+    shapesChanged = true;
     rigidBody.pendingVelocity = FromB2(rigidBody.body->GetLinearVelocity());
     rigidBody.pendingAngularVelocity = rigidBody.body->GetAngularVelocity() * kRadToDeg;
     world->DestroyBody(rigidBody.body);
     rigidBody.body = nullptr;
     rigidBody.physics = nullptr;
-    bodies.erase(std::find(bodies.begin(), bodies.end(), &rigidBody));
+    bodies[rigidBody.physicsIndex] = nullptr;
+    listsHaveHoles = true;
 }
 
 void Physics2D::AddCollider(Collider2D& collider) {
     collider.physics = this;
     collider.needsBuild = true;
+    collider.touchingCount = 0;
+    collider.physicsIndex = colliders.size();
     colliders.push_back(&collider);
+    shapesChanged = true;
 }
 
 void Physics2D::RemoveCollider(Collider2D& collider) {
     assert(!world->IsLocked());
     // Leave the world first, so that handlers of the ends see it gone.
     std::vector<Pair> ended;
-    for (auto it = touching.begin(); it != touching.end();) {
-        if (it->a == &collider || it->b == &collider) {
-            ended.push_back(*it);
-            it = touching.erase(it);
-        } else {
-            ++it;
+    if (collider.touchingCount > 0) {
+        for (auto it = touching.begin(); it != touching.end();) {
+            if (it->a == &collider || it->b == &collider) {
+                Collider2D* other = it->a == &collider ? it->b : it->a;
+                if (other->touchingCount > 0) --other->touchingCount;
+                ended.push_back(*it);
+                it = touching.erase(it);
+            } else {
+                ++it;
+            }
         }
+        collider.touchingCount = 0;
     }
     DestroyFixtures(collider);
     if (collider.ownBody) {
@@ -222,12 +245,13 @@ void Physics2D::RemoveCollider(Collider2D& collider) {
         collider.ownBody = nullptr;
     }
     collider.physics = nullptr;
-    colliders.erase(std::find(colliders.begin(), colliders.end(), &collider));
+    colliders[collider.physicsIndex] = nullptr;
+    listsHaveHoles = true;
 
     // The attached body stays known until then: its object hears the ends too.
     for (const Pair& pair : ended) {
-        Ref<Collider2D> a = pair.a->SelfRef<Collider2D>();
-        Ref<Collider2D> b = pair.b->SelfRef<Collider2D>();
+        Ref<Collider2D> a = pair.a->TypedRef(*pair.a);
+        Ref<Collider2D> b = pair.b->TypedRef(*pair.b);
         if (pair.announcedA && a && b) Deliver(EventKind::End, pair.trigger, *a, *b, nullptr, true);
         if (pair.announcedB && a && b) Deliver(EventKind::End, pair.trigger, *b, *a, nullptr, false);
     }
@@ -244,16 +268,34 @@ RigidBody2D* Physics2D::FindBodyFor(const Collider2D& collider) const {
 
 // ---- keeping the world in step with the scene
 
+void Physics2D::CloseHoles() {
+    if (!listsHaveHoles) return;
+    std::erase(bodies, nullptr);
+    std::erase(colliders, nullptr);
+    for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->physicsIndex = i;
+    for (std::size_t i = 0; i < colliders.size(); ++i) colliders[i]->physicsIndex = i;
+    listsHaveHoles = false;
+}
+
 void Physics2D::SyncTransforms() {
     assert(!world->IsLocked());
-    for (RigidBody2D* body : bodies) SyncBody(*body);
-    for (std::size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
+    // Nothing moved and no shape changed since the world last matched.
+    if (!shapesChanged && Transform::ChangeCount() == syncedChangeCount) return;
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        if (bodies[i]) SyncBody(*bodies[i]);
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+        if (colliders[i]) SyncCollider(*colliders[i]);
+    shapesChanged = false;
+    syncedChangeCount = Transform::ChangeCount();
 }
 
 void Physics2D::SyncBody(RigidBody2D& rigidBody) {
     b2Body* body = rigidBody.body;
     if (!body) return;
     const Transform& transform = rigidBody.GetTransform();
+    const std::uint64_t stamp = transform.WorldStamp();
+    if (stamp == rigidBody.syncedStamp) return;
+    rigidBody.syncedStamp = stamp;
     Vector3 position = transform.Position();
     float angle = transform.RotationZ();
     if (position.x == rigidBody.syncedPosition.x && position.y == rigidBody.syncedPosition.y &&
@@ -273,6 +315,9 @@ void Physics2D::SyncCollider(Collider2D& collider) {
         if (body && !body->body) collider.needsBuild = true;
         if (!body && !collider.ownBody) collider.needsBuild = true;
     }
+    const std::uint64_t stamp = object.GetTransform().WorldStamp();
+    if (!collider.needsBuild && stamp == collider.syncedStamp) return;
+    collider.syncedStamp = stamp;
     if (!collider.needsBuild) {
         RigidBody2D* body = collider.attachedBody.Get();
         const Transform& transform = object.GetTransform();
@@ -366,6 +411,7 @@ void Physics2D::BuildFixtures(Collider2D& collider) {
     collider.builtParent = object.Parent();
     collider.builtChainVersion = ChainVersion(object, rigidBody ? &rigidBody->Object() : nullptr);
     collider.builtScale = scale;
+    collider.syncedStamp = transform.WorldStamp();
     collider.needsBuild = false;
 }
 
@@ -380,21 +426,22 @@ void Physics2D::DestroyFixtures(Collider2D& collider) {
 // ---- the step
 
 void Physics2D::PhysicsStep(float fixedStep) {
+    CloseHoles();
     SyncTransforms();
 
-    std::vector<std::pair<RigidBody2D*, b2Vec2>> moved;
+    moved.clear();
     for (RigidBody2D* body : bodies) {
         if (!body->hasMoveTarget || !body->body) continue;
         body->hasMoveTarget = false;
         if (body->body->GetType() == b2_staticBody || fixedStep <= 0) continue;
-        moved.emplace_back(body, body->body->GetLinearVelocity());
+        moved.emplace_back(body, FromB2(body->body->GetLinearVelocity()));
         body->body->SetLinearVelocity(ToB2((body->moveTarget - FromB2(body->body->GetPosition())) / fixedStep));
         body->body->SetAwake(true);
     }
 
     world->Step(fixedStep, velocityIterations, positionIterations);
 
-    for (auto& [body, velocity] : moved) body->body->SetLinearVelocity(velocity);
+    for (auto& [body, velocity] : moved) body->body->SetLinearVelocity(ToB2(velocity));
     WriteBackBodies();
     CollectPairs();
     DispatchContacts();
@@ -402,23 +449,38 @@ void Physics2D::PhysicsStep(float fixedStep) {
 }
 
 void Physics2D::WriteBackBodies() {
+    // What is written back here matches the world already; when nothing else
+    // moves before the next step, that step needs no sync.
+    const bool inStep = Transform::ChangeCount() == syncedChangeCount && !shapesChanged;
+    bool movedOthers = false;
     for (RigidBody2D* rigidBody : bodies) {
         b2Body* body = rigidBody->body;
         if (body->GetType() == b2_staticBody || !body->IsAwake() || !body->IsEnabled()) continue;
+        // Children of a moved body (a nested body, a collider of its own)
+        // move with it and are synced as usual.
+        if (rigidBody->Object().ChildCount() > 0) movedOthers = true;
         Transform& transform = rigidBody->GetTransform();
         b2Vec2 position = body->GetPosition();
         float z = transform.Position().z;
         transform.SetPosition({position.x, position.y, z});
         float degrees = body->GetAngle() * kRadToDeg;
-        if (std::fabs(std::remainder(degrees - rigidBody->syncedAngle, 360.0f)) > 1e-4f) transform.SetRotationZ(degrees);
+        // The synced angle is the transform's own reading; it changes only
+        // when the rotation is written.
+        if (std::fabs(std::remainder(degrees - rigidBody->syncedAngle, 360.0f)) > 1e-4f) {
+            transform.SetRotationZ(degrees);
+            rigidBody->syncedAngle = transform.RotationZ();
+        }
         rigidBody->syncedPosition = transform.Position().XY();
-        rigidBody->syncedAngle = transform.RotationZ();
+        rigidBody->syncedStamp = transform.WorldStamp();
     }
+    if (inStep && !movedOthers) syncedChangeCount = Transform::ChangeCount();
 }
 
 void Physics2D::PollSleep() {
     sleepChanges.clear();
+    // Contact handlers may have removed bodies: their slots are empty.
     for (RigidBody2D* body : bodies) {
+        if (!body) continue;
         bool sleeping = body->IsSleeping();
         if (sleeping == body->wasSleeping) continue;
         body->wasSleeping = sleeping;
@@ -492,7 +554,7 @@ void Physics2D::CollectPairs() {
     for (Pair& pair : next) {
         while (o < touching.size() && touching[o].key < pair.key) {
             const Pair& gone = touching[o++];
-            events.push_back({EventKind::End, gone.key, gone.a->SelfRef<Collider2D>(), gone.b->SelfRef<Collider2D>(),
+            events.push_back({EventKind::End, gone.key, gone.a->TypedRef(*gone.a), gone.b->TypedRef(*gone.b),
                               gone.trigger, gone.announcedA, gone.announcedB});
         }
         bool stays = o < touching.size() && touching[o].key == pair.key;
@@ -501,23 +563,26 @@ void Physics2D::CollectPairs() {
             pair.announcedB = touching[o].announcedB;
             // A pair that turned from trigger into collision (or back) ends and begins again.
             if (touching[o].trigger != pair.trigger) {
-                events.push_back({EventKind::End, pair.key, pair.a->SelfRef<Collider2D>(), pair.b->SelfRef<Collider2D>(),
+                events.push_back({EventKind::End, pair.key, pair.a->TypedRef(*pair.a), pair.b->TypedRef(*pair.b),
                                   touching[o].trigger, pair.announcedA, pair.announcedB});
                 pair.announcedA = pair.announcedB = false;
             }
             ++o;
         }
         bool begins = !pair.announcedA || !pair.announcedB;
-        events.push_back({begins ? EventKind::Begin : EventKind::Stay, pair.key, pair.a->SelfRef<Collider2D>(),
-                          pair.b->SelfRef<Collider2D>(), pair.trigger, !pair.announcedA, !pair.announcedB});
+        events.push_back({begins ? EventKind::Begin : EventKind::Stay, pair.key, pair.a->TypedRef(*pair.a),
+                          pair.b->TypedRef(*pair.b), pair.trigger, !pair.announcedA, !pair.announcedB,
+                          static_cast<std::size_t>(&pair - next.data())});
     }
     while (o < touching.size()) {
         const Pair& gone = touching[o++];
-        events.push_back({EventKind::End, gone.key, gone.a->SelfRef<Collider2D>(), gone.b->SelfRef<Collider2D>(),
+        events.push_back({EventKind::End, gone.key, gone.a->TypedRef(*gone.a), gone.b->TypedRef(*gone.b),
                           gone.trigger, gone.announcedA, gone.announcedB});
     }
+    for (const Pair& gone : touching) gone.a->touchingCount = gone.b->touchingCount = 0;
     touching.swap(next);
     touchingPoints.swap(nextPoints);
+    for (const Pair& pair : touching) ++pair.a->touchingCount, ++pair.b->touchingCount;
 }
 
 Physics2D::Pair* Physics2D::FindTouching(const PairKey& key) {
@@ -534,6 +599,13 @@ void Physics2D::DispatchContacts() {
     events.clear();
 }
 
+Physics2D::Pair* Physics2D::TouchingAt(const ContactEvent& event) {
+    // Where the pair stood when the event was made, unless a handler has
+    // since removed pairs before it.
+    if (event.index < touching.size() && touching[event.index].key == event.key) return &touching[event.index];
+    return FindTouching(event.key);
+}
+
 void Physics2D::Dispatch(const ContactEvent& event) {
     Collider2D* a = event.a.Get();
     Collider2D* b = event.b.Get();
@@ -546,7 +618,7 @@ void Physics2D::Dispatch(const ContactEvent& event) {
     // A handler may have ended the pair (a collider disabled) meanwhile;
     // each side is marked before its hook runs, so that it gets the end.
     for (int side = 0; side < 2; ++side) {
-        Pair* pair = FindTouching(event.key);
+        Pair* pair = TouchingAt(event);
         if (!pair) return;
         const bool toA = side == 0;
         bool& announced = toA ? pair->announcedA : pair->announcedB;
@@ -583,7 +655,7 @@ void Physics2D::Deliver(EventKind kind, bool trigger, Collider2D& receiver, Coll
             }
         }
     }
-    Ref<Collider2D> otherRef = other.SelfRef<Collider2D>();
+    Ref<Collider2D> otherRef = other.TypedRef(other);
     SceneObject& own = receiver.Object();
     RigidBody2D* body = receiver.attachedBody.Get();
     DeliverTo(own, kind, trigger, other, collision);
@@ -592,7 +664,7 @@ void Physics2D::Deliver(EventKind kind, bool trigger, Collider2D& receiver, Coll
 
 void Physics2D::DeliverTo(SceneObject& object, EventKind kind, bool trigger, Collider2D& other,
                           const Collision2D& collision) {
-    Ref<Collider2D> otherRef = other.SelfRef<Collider2D>();
+    Ref<Collider2D> otherRef = other.TypedRef(other);
     // By index: a hook may add components to the object.
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
         Component* component = object.Components()[i].get();

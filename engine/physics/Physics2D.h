@@ -23,6 +23,7 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/object/EngineService.h"
@@ -105,6 +106,8 @@ private:
         bool trigger;
         bool toA;
         bool toB;
+        // The pair's index in `touching` (begin and stay events).
+        std::size_t index = 0;
     };
     struct Candidate {
         float z;
@@ -131,6 +134,7 @@ private:
     void Deliver(EventKind kind, bool trigger, Collider2D& receiver, Collider2D& other, const Pair* pair, bool receiverIsA);
     void DeliverTo(SceneObject& object, EventKind kind, bool trigger, Collider2D& other, const Collision2D& collision);
     Pair* FindTouching(const PairKey& key);
+    Pair* TouchingAt(const ContactEvent& event);
     bool Accepts(const Collider2D& collider, unsigned layerMask) const;
     void CollectPoint(Vector2 point, unsigned layerMask);
     void SortCandidates();
@@ -149,8 +153,18 @@ private:
     std::vector<Candidate> candidates;
     std::vector<ContactPoint2D> flippedPoints;
     std::vector<Ref<RigidBody2D>> sleepChanges;
+    // Kinematic bodies given a move target this step, with their velocity before.
+    std::vector<std::pair<RigidBody2D*, Vector2>> moved;
     std::uint64_t queryStamp = 0;
     unsigned sceneChangedId = 0;
+    // Removed bodies and colliders leave an empty slot, closed up before the
+    // next step, so that removing one costs no search.
+    bool listsHaveHoles = false;
+    void CloseHoles();
+    // Transform::ChangeCount() when the world last matched every transform,
+    // and whether a collider's shape or body changed since.
+    std::uint64_t syncedChangeCount = ~std::uint64_t{0};
+    bool shapesChanged = true;
 };
 
 }  // namespace engine

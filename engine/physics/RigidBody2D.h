@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 // A 2D rigid body. While it is active and enabled it owns one Box2D body;
 // the colliders of its object and of descendants without a nearer body move
 // with it. Before each physics step a transform that code moved is copied
@@ -103,6 +105,10 @@ private:
     b2Body* body = nullptr;
     Vector2 syncedPosition;
     float syncedAngle = 0;
+    // The transform's WorldStamp when it was last copied to or from the body.
+    std::uint64_t syncedStamp = ~std::uint64_t{0};
+    // Slot in Physics2D's list of bodies.
+    std::size_t physicsIndex = 0;
     bool wasSleeping = false;
     bool hasMoveTarget = false;
     Vector2 moveTarget;

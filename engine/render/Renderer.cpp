@@ -70,11 +70,16 @@ std::unique_ptr<RenderBackend> Renderer::SetBackend(std::unique_ptr<RenderBacken
 }
 
 // Enable and disable steps come in pairs, so a renderer is never listed twice.
-void Renderer::AddSprite(SpriteRenderer& sprite) { sprites.push_back(sprite.SelfRef<SpriteRenderer>()); }
+void Renderer::AddSprite(SpriteRenderer& sprite) {
+    sprite.rendererSlot = sprites.size();
+    sprites.push_back(sprite.TypedRef(sprite));
+}
 
+// The slot is emptied, not erased: a scene's thousands of sprites leave in
+// linear time, and the next draw list closes the gaps in one pass.
 void Renderer::RemoveSprite(SpriteRenderer& sprite) {
-    Ref<SpriteRenderer> ref = sprite.SelfRef<SpriteRenderer>();
-    sprites.erase(std::remove(sprites.begin(), sprites.end(), ref), sprites.end());
+    if (sprite.rendererSlot < sprites.size() && sprites[sprite.rendererSlot].Get() == &sprite)
+        sprites[sprite.rendererSlot].Reset();
 }
 
 DrawList Renderer::BuildDrawList() {
@@ -91,6 +96,7 @@ void Renderer::Render() { backend->Draw(BuildDrawList()); }
 
 void Renderer::AppendWorld(DrawList& list, const RenderView& view) {
     std::erase_if(sprites, [](const Ref<SpriteRenderer>& ref) { return ref.IsNone(); });
+    for (std::size_t i = 0; i < sprites.size(); ++i) sprites[i].Get()->rendererSlot = i;
     const float unit = view.PixelsPerUnit();
     std::vector<WorldEntry> entries;
     entries.reserve(sprites.size());

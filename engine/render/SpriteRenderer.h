@@ -42,8 +42,12 @@ protected:
     void OnDisabled() override;
 
 private:
+    friend class Renderer;
+
     std::shared_ptr<Material> material;
     std::shared_ptr<Material> instance;
+    // Where the renderer lists it while it is enabled.
+    std::size_t rendererSlot = 0;
 };
 
 }  // namespace engine
