@@ -6,7 +6,7 @@ const char* Usage() {
     return "usage:\n"
            "  tapquest [play] [--scene NAME] [--data DIR] [--save-dir DIR] [--language LANG]\n"
            "                  [--headless] [--input FILE] [--frames N] [--dump-state FILE] [--clock UTC]\n"
-           "                  [--screenshot FILE --frames N]\n"
+           "                  [--screenshot FILE --frames N] [--trace commands]\n"
            "  tapquest save inspect [FILE] | save check [FILE] | save write [FILE]   [--save-dir DIR]\n"
            "  tapquest --help\n"
            "\n"
@@ -16,6 +16,7 @@ const char* Usage() {
            "  --dump-state FILE write every scene object and the stored preferences as JSON at the end\n"
            "  --clock UTC       the device clock's start, e.g. 2026-01-01T12:00:00Z (headless runs)\n"
            "  --screenshot FILE render N frames off-screen and write the last one as PNG\n"
+           "  --trace commands  log each cutscene step as it starts and as its wait ends\n"
            "  --data DIR        the content folder (default: data/ beside the executable or the source tree)\n"
            "  --save-dir DIR    the folder of saves and preferences (or $TAPQUEST_SAVE_DIR)\n";
 }
@@ -69,6 +70,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             error = value(arg, line.play.screenshotFile);
         } else if (arg == "--language") {
             error = value(arg, line.play.language);
+        } else if (arg == "--trace") {
+            std::string what;
+            error = value(arg, what);
+            if (error.empty() && what != "commands") error = "--trace knows only 'commands', got '" + what + "'";
+            line.play.traceCommands = error.empty();
         } else if (arg == "--frames") {
             std::string count;
             error = value(arg, count);
