@@ -4,9 +4,11 @@
 
 #include "commands/CommandCommon.h"
 #include "commands/ConditionFlag.h"
+#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/commands/CommandTestSupport.h"
+#include "tests/engine/render/RenderTestSupport.h"
 
 namespace {
 
@@ -127,6 +129,22 @@ TEST_F(CommandCommonTest, ABobStartsInsideTheCommandAndZeroTimeDoesNotMove) {
     EXPECT_EQ(PositionOf("Leaf"), (engine::Vector3{0, 2, 0}));
     // One second at a quarter cycle per second ends at the top, not back at the start.
     EXPECT_NEAR(PositionOf("Bird").y, 1.0f, 1e-3);
+}
+
+TEST_F(CommandCommonTest, MusicChangesOnlyForAnotherClipAndAPlayingClipIsNotRestarted) {
+    folder.Write("audio/Mixer.json", R"({"groups": [{"name": "Master"}, {"name": "Music", "parent": "Master"}]})");
+    for (const char* clip : {"Theme", "Storm"})
+        rendertest::WriteBytes(folder.root / "data" / "audio" / (std::string(clip) + ".wav"), rendertest::WavBytes(2));
+    StartWith({Step("StartPlayMusicClip", R"("Theme")"), Step("CommandWaitFor", "0.5", "", "Cutscene"),
+               Step("StartPlayMusicClip", R"("Theme")"), Step("StartPlayMusicClip", R"("Storm")")});
+    auto plays = [&] { return engine.Service<engine::Audio>().Headless()->Plays(); };
+    Seq("Cutscene").Execute();
+    ASSERT_EQ(plays().size(), 1u);
+    RunFrames(30);
+    ASSERT_EQ(plays().size(), 2u) << "the same clip again plays on; another replaces it";
+    EXPECT_EQ(plays()[0].clip, "Theme");
+    EXPECT_EQ(plays()[1].clip, "Storm");
+    EXPECT_TRUE(plays()[1].loop);
 }
 
 TEST_F(CommandCommonTest, AStepSetUpWronglyLogsWhatIsMissingAndTheSequenceGoesOn) {
