@@ -85,8 +85,9 @@ engine::Routine CommandSequence::Run(bool repeat, unsigned run) {
 
 void CommandSequence::Trace(std::size_t step, const char* what) const {
     if (!traceSteps) return;
-    const PlayerCommand& command = commands[step].command;
-    std::string method = command.call.operation.empty() ? "(no command)" : command.call.operation;
+    // The list may have changed while the step was waited on.
+    std::string method = step < commands.size() ? commands[step].command.call.operation : "";
+    if (method.empty()) method = "(no command)";
     engine::Log::Info("[commands] " + Object().Path() + " step " + std::to_string(step) + " " + method + " " + what +
                       " at frame " + std::to_string(GetEngine().Clock().FrameCount()));
 }
@@ -97,9 +98,9 @@ void CommandSequence::ReportStepError(const engine::Component& caller, const std
         return;
     }
     const CommandSequence& sequence = *runningStep->sequence;
-    const PlayerCommand& command = sequence.commands[runningStep->index].command;
-    engine::Log::Error(sequence.Object().Path() + ": step " + std::to_string(runningStep->index) + " (" +
-                       command.call.operation + "): " + what);
+    const std::size_t index = runningStep->index;
+    std::string method = index < sequence.commands.size() ? sequence.commands[index].command.call.operation : "";
+    engine::Log::Error(sequence.Object().Path() + ": step " + std::to_string(index) + " (" + method + "): " + what);
 }
 
 TQ_REGISTER_COMPONENT(CommandSequence, engine::Component) {
