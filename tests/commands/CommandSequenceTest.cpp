@@ -176,6 +176,20 @@ TEST(CommandResultTest, PollsStartTheFrameAfterAndWaitUntilOnlyWhenAsked) {
     EXPECT_EQ(asks, 1);
 }
 
+TEST_F(CommandSequenceTest, AStepNamesTheComponentWhenTwoOnItsTargetHaveTheOperation) {
+    Start(R"({"name": "Both", "position": [0, -3, 0], "components": [{"type": "CommandCommon"}, {"type": "CommandPhysics2D"},
+               {"type": "RigidBody2D", "gravityScale": 0}, {"type": "CircleCollider2D", "radius": 0.3}]},
+             {"name": "There", "position": [2, -3, 0]},
+             {"name": "Cutscene", "components": [{"type": "CommandSequence", "commands": [
+               {"command": {"target": "Both", "component": "CommandPhysics2D", "operation": "MoveTo",
+                            "arguments": ["Both", "There", 4, 0.1]}},
+               {"command": {"target": "Commands", "operation": "Mark", "arguments": ["driven"]}}]}]})");
+    Seq("Cutscene").Execute();
+    EXPECT_TRUE(Steps().empty()) << "the body is driven until it arrives";
+    ASSERT_TRUE(RunUntil([] { return !Steps().empty(); }, 3));
+    EXPECT_NEAR(PositionOf("Both").x, 2.0f, 0.2f);
+}
+
 TEST_F(CommandSequenceTest, TraceShowsEachStepStartingAndItsWaitEnding) {
     CommandSequence::traceSteps = true;
     Start(Sequence("Intro", {Step("Mark", R"("a")"), Step("CommandWaitFor", "0.5", "", "Intro")}));
@@ -196,6 +210,8 @@ TEST_F(CommandSequenceTest, AStepThatDoesNotMatchItsTargetIsFoundWhenTheSceneLoa
         {Step("Jump", ""), "no operation 'Jump' with 0 arguments"},
         {Step("Mark", R"("a", 2)"), "no operation 'Mark' with 2 arguments"},
         {Step("Hold", R"("a", "long")"), "expected a number"},
+        {R"({"command": {"target": "Commands", "component": "CommandPath", "operation": "Mark", "arguments": ["a"]}})",
+         "no 'CommandPath' operation 'Mark' with 1 arguments"},
     };
     for (const Case& c : cases) {
         folder.Write("project.json", R"({"scenes": ["Bad"], "firstScene": "Bad"})");
