@@ -85,7 +85,7 @@ void GameController::SaveGame(const std::string& overrideSceneName) {
     if (Inventory) data.items = Inventory->GetSaveData();
     data.sceneName = overrideSceneName.empty() ? GetEngine().ActiveScene().Name() : overrideSceneName;
     data.startPointIndex = overridePlayerPosition;
-    GameSaveManager->SaveData(std::move(data));
+    GameSaveManager->SaveData(data);
 }
 
 void GameController::LoadGame() {

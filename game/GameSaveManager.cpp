@@ -19,14 +19,6 @@ engine::nrbf::ReadOptions SaveReadOptions() {
     return options;
 }
 
-// The strings are moved, not copied: a save holds hundreds of them.
-engine::nrbf::StringList ToList(std::vector<std::string>&& strings) {
-    engine::nrbf::StringList list;
-    list.items.reserve(strings.size());
-    for (std::string& text : strings) list.items.emplace_back(std::move(text));
-    return list;
-}
-
 // Only the list's content counts; a null entry names no event or item.
 std::vector<std::string> FromList(engine::nrbf::StringList&& list) {
     std::vector<std::string> strings;
@@ -75,18 +67,17 @@ std::filesystem::path GameSaveManager::SavePath(const std::filesystem::path& per
 
 std::filesystem::path GameSaveManager::SavePath() const { return SavePath(GetEngine().Config().persistentFolder); }
 
-std::vector<std::uint8_t> GameSaveManager::Serialize(GameSaveData gameData) {
-    engine::nrbf::ClassValue record;
-    record.className = kRecordClassName;
-    record.libraryName = kLibraryName;
-    record.members.reserve(5);
-    record.members.push_back({"eventsSave", ToList(std::move(gameData.eventsSave))});
-    record.members.push_back({"items", ToList(std::move(gameData.items))});
-    record.members.push_back(
-        {"sceneName", gameData.sceneName ? engine::nrbf::Value(std::move(*gameData.sceneName)) : engine::nrbf::Null{}});
-    record.members.push_back({"startPointIndex", gameData.startPointIndex});
-    record.members.push_back({"lastAdsWatchTimeTicks", gameData.lastAdsWatchTimeTicks});
-    return engine::nrbf::NrbfWriter().Write(record);
+std::vector<std::uint8_t> GameSaveManager::Serialize(const GameSaveData& gameData) {
+    // The members borrow the record's strings: a save holds hundreds of them.
+    const engine::nrbf::BorrowedMember members[] = {
+        {"eventsSave", engine::nrbf::BorrowedList{gameData.eventsSave}},
+        {"items", engine::nrbf::BorrowedList{gameData.items}},
+        {"sceneName", gameData.sceneName ? engine::nrbf::BorrowedValue(std::string_view(*gameData.sceneName))
+                                         : engine::nrbf::Null{}},
+        {"startPointIndex", gameData.startPointIndex},
+        {"lastAdsWatchTimeTicks", gameData.lastAdsWatchTimeTicks},
+    };
+    return engine::nrbf::NrbfWriter().Write(engine::nrbf::BorrowedClass{kRecordClassName, kLibraryName, members});
 }
 
 engine::Result<GameSaveManager::GameSaveData> GameSaveManager::Deserialize(std::span<const std::uint8_t> stream) {
@@ -120,8 +111,8 @@ bool GameSaveManager::IsValidStream(std::span<const std::uint8_t> stream) {
     return static_cast<bool>(engine::nrbf::NrbfReader(SaveReadOptions()).Read(stream));
 }
 
-engine::Result<void> GameSaveManager::WriteFile(const std::filesystem::path& file, GameSaveData gameData) {
-    const std::vector<std::uint8_t> bytes = Serialize(std::move(gameData));
+engine::Result<void> GameSaveManager::WriteFile(const std::filesystem::path& file, const GameSaveData& gameData) {
+    const std::vector<std::uint8_t> bytes = Serialize(gameData);
     return engine::WriteFileAtomically(file, bytes.data(), bytes.size());
 }
 
@@ -139,8 +130,8 @@ bool GameSaveManager::IsValidFile(const std::filesystem::path& file) {
     return bytes && IsValidStream(*bytes);
 }
 
-void GameSaveManager::SaveData(GameSaveData gameData) {
-    auto written = WriteFile(SavePath(), std::move(gameData));
+void GameSaveManager::SaveData(const GameSaveData& gameData) {
+    auto written = WriteFile(SavePath(), gameData);
     if (!written) engine::Log::Error("Can not write the saved data: " + written.Message());
 }
 

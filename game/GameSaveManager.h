@@ -44,7 +44,7 @@ public:
     static constexpr std::string_view kReadError = "Can not deserialize the saved data";
 
     // Writes the record over the save file; a failure is logged and leaves the old file.
-    void SaveData(GameSaveData gameData);
+    void SaveData(const GameSaveData& gameData);
     // SaveData with a new record.
     void Clear();
     // The saved record; a new one when there is no file (silently) or the
@@ -58,12 +58,11 @@ public:
     static std::filesystem::path SavePath(const std::filesystem::path& persistentFolder);
 
     // The same operations on any file, for tools and tests. The messages name the file.
-    static engine::Result<void> WriteFile(const std::filesystem::path& file, GameSaveData gameData);
+    static engine::Result<void> WriteFile(const std::filesystem::path& file, const GameSaveData& gameData);
     static engine::Result<GameSaveData> ReadFile(const std::filesystem::path& file);
     static bool IsValidFile(const std::filesystem::path& file);
 
-    // The record is taken by value so that a caller done with it can move it in.
-    static std::vector<std::uint8_t> Serialize(GameSaveData gameData);
+    static std::vector<std::uint8_t> Serialize(const GameSaveData& gameData);
     // Fails for a stream that is not well formed or whose root is not a save record.
     static engine::Result<GameSaveData> Deserialize(std::span<const std::uint8_t> stream);
     // Whether the stream is well formed, whatever its root.

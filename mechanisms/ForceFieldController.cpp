@@ -43,21 +43,21 @@ void ForceFieldController::OverlapCircle() {
 
     std::swap(prevInRangeSet, inRangeInteractables);
     inRangeInteractables.clear();
+    if (effectablesByCollider.size() >= sweepAt) DropGoneColliders();
 
     for (int i = 0; i < count; ++i) {
-        engine::SceneObject& object = overlapBuffer[static_cast<std::size_t>(i)]->Object();
+        engine::Collider2D& collider = *overlapBuffer[static_cast<std::size_t>(i)];
         // The field never reaches its own object (its own remote switch).
-        if (&object == &Object()) continue;
-        // By index: an InRange handler may add components to the object.
-        for (std::size_t c = 0; c < object.Components().size(); ++c) {
-            engine::Component* component = object.Components()[c].get();
-            if (component->IsDestroyPending()) continue;
-            auto* effectable = dynamic_cast<IForceFieldEffectable*>(component);
-            if (!effectable) continue;
+        if (&collider.Object() == &Object()) continue;
+        const std::vector<Entry>& effectables = EffectablesOf(collider);
+        // By index and by copy: an InRange handler may add components to the
+        // object, which renews the entry at the next look.
+        for (std::size_t c = 0; c < effectables.size(); ++c) {
+            const Entry entry = effectables[c];
+            if (!entry.Alive() || entry.component->IsDestroyPending()) continue;
             // One write per collider of an object that has just entered.
-            if (!Contains(prevInRangeSet, effectable)) effectable->InRange(true);
-            if (!Contains(inRangeInteractables, effectable))
-                inRangeInteractables.push_back({effectable, component->SelfRef()});
+            if (!Contains(prevInRangeSet, entry.effectable)) entry.effectable->InRange(true);
+            if (!Contains(inRangeInteractables, entry.effectable)) inRangeInteractables.push_back(entry);
         }
     }
 
@@ -68,6 +68,34 @@ void ForceFieldController::OverlapCircle() {
     // A handler that handed control away during the look must not leave this
     // field with objects in range.
     if (!inControl) SetAllNotInRange();
+}
+
+const std::vector<ForceFieldController::Entry>& ForceFieldController::EffectablesOf(engine::Collider2D& collider) {
+    ColliderEffectables& cached = effectablesByCollider[&collider];
+    if (IsCurrent(cached, collider)) return cached.effectables;
+    const auto& components = collider.Object().Components();
+    cached.collider = collider.SelfRef<engine::Collider2D>();
+    cached.componentCount = components.size();
+    cached.lastComponent = components.empty() ? engine::Ref<engine::Component>() : components.back()->SelfRef();
+    cached.effectables.clear();
+    for (const auto& component : components) {
+        if (component->IsDestroyPending()) continue;
+        if (auto* effectable = dynamic_cast<IForceFieldEffectable*>(component.get()))
+            cached.effectables.push_back({effectable, component->SelfRef()});
+    }
+    return cached.effectables;
+}
+
+bool ForceFieldController::IsCurrent(const ColliderEffectables& cached, const engine::Collider2D& collider) {
+    if (cached.collider.Get() != &collider) return false;
+    const auto& components = collider.Object().Components();
+    if (components.size() != cached.componentCount) return false;
+    return components.empty() || cached.lastComponent.Get() == components.back().get();
+}
+
+void ForceFieldController::DropGoneColliders() {
+    std::erase_if(effectablesByCollider, [](const auto& item) { return !item.second.collider; });
+    sweepAt = std::max<std::size_t>(64, 2 * effectablesByCollider.size());
 }
 
 void ForceFieldController::SetAllNotInRange() {

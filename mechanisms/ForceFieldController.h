@@ -10,7 +10,12 @@
 // refilled. Flat lists also keep the order of the InRange writes that of the
 // overlap results, so runs repeat exactly. Entries hold weak handles: an
 // effectable destroyed while in range is simply dropped.
+//
+// Which components of a collider's object are effectable is found once per
+// collider and kept: the entry is found again only when the object gained or
+// lost components since, or the collider is gone (an address can be reused).
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object/Component.h"
@@ -71,9 +76,25 @@ private:
     };
     static bool Contains(const std::vector<Entry>& set, const IForceFieldEffectable* effectable);
 
+    struct ColliderEffectables {
+        engine::Ref<engine::Collider2D> collider;
+        // The object's component list when the entry was made: components are
+        // only appended, so the same count and the same (living) last
+        // component mean the same list.
+        std::size_t componentCount = 0;
+        engine::Ref<engine::Component> lastComponent;
+        std::vector<Entry> effectables;
+    };
+    const std::vector<Entry>& EffectablesOf(engine::Collider2D& collider);
+    static bool IsCurrent(const ColliderEffectables& cached, const engine::Collider2D& collider);
+    void DropGoneColliders();
+
     std::vector<Entry> inRangeInteractables;
     std::vector<Entry> prevInRangeSet;
     // Written by each query and read only within it: the pointers are good
     // for that frame only.
     std::vector<engine::Collider2D*> overlapBuffer;
+    std::unordered_map<const engine::Collider2D*, ColliderEffectables> effectablesByCollider;
+    // The cache size at which entries of destroyed colliders are dropped.
+    std::size_t sweepAt = 64;
 };

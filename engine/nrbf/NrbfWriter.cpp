@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cstddef>
 #include <limits>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -25,20 +27,47 @@ std::int32_t CheckedCount(std::size_t count) {
     return static_cast<std::int32_t>(count);
 }
 
+// The strings of a list to write: an owned StringList (which may hold nulls)
+// or borrowed strings.
+struct ListItems {
+    const StringList* list = nullptr;
+    std::span<const std::string> plain;
+    std::size_t Size() const { return list ? list->items.size() : plain.size(); }
+};
+
+std::optional<std::string_view> TextOf(const Value& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) return *text;
+    return std::nullopt;
+}
+std::optional<std::string_view> TextOf(const BorrowedValue& value) {
+    if (const auto* text = std::get_if<std::string_view>(&value)) return *text;
+    return std::nullopt;
+}
+std::optional<ListItems> ListOf(const Value& value) {
+    if (const auto* list = std::get_if<StringList>(&value)) return ListItems{list, {}};
+    return std::nullopt;
+}
+std::optional<ListItems> ListOf(const BorrowedValue& value) {
+    if (const auto* list = std::get_if<BorrowedList>(&value)) return ListItems{nullptr, list->items};
+    return std::nullopt;
+}
+
 // One serialisation: the output, the id counter and what has been written.
 class Session {
 public:
     explicit Session(const std::string& listClassName) : listClassName(listClassName) {}
 
-    std::vector<std::uint8_t> WriteClassRoot(const ClassValue& root) {
+    // Root is a ClassValue or a BorrowedClass.
+    template <class Root>
+    std::vector<std::uint8_t> WriteClassRoot(const Root& root) {
         std::size_t strings = 0;
         std::size_t bytes = 1024 + root.className.size() + root.libraryName.size();
-        for (const Member& member : root.members) {
+        for (const auto& member : root.members) {
             bytes += 16 + member.name.size();
-            if (const auto* text = std::get_if<std::string>(&member.value)) bytes += text->size();
-            if (const auto* list = std::get_if<StringList>(&member.value)) {
-                strings += list->items.size();
-                for (const auto& item : list->items) bytes += 8 + (item ? item->size() : 0);
+            if (const auto text = TextOf(member.value)) bytes += text->size();
+            if (const auto list = ListOf(member.value)) {
+                strings += list->Size();
+                bytes += ItemBytes(*list);
             }
         }
         Reserve(bytes, strings + root.members.size());
@@ -57,30 +86,29 @@ public:
         I32(rootId);
         String(root.className);
         I32(CheckedCount(root.members.size()));
-        for (const Member& member : root.members) String(member.name);
-        for (const Member& member : root.members) U8(static_cast<std::uint8_t>(MemberTypeOf(member.value)));
-        for (const Member& member : root.members) {
+        for (const auto& member : root.members) String(member.name);
+        for (const auto& member : root.members) U8(static_cast<std::uint8_t>(MemberTypeOf(member.value)));
+        for (const auto& member : root.members) {
             if (std::holds_alternative<std::int32_t>(member.value)) {
                 U8(static_cast<std::uint8_t>(PrimitiveType::Int32));
             } else if (std::holds_alternative<std::int64_t>(member.value)) {
                 U8(static_cast<std::uint8_t>(PrimitiveType::Int64));
-            } else if (std::holds_alternative<StringList>(member.value)) {
+            } else if (ListOf(member.value)) {
                 String(listClassName);
             }
         }
         if (!system) I32(libraryId);
 
-        for (const Member& member : root.members) MemberValue(member.value);
+        for (const auto& member : root.members) MemberValue(member.value);
         WritePending();
         return Finish();
     }
 
     std::vector<std::uint8_t> WriteListRoot(const StringList& root) {
-        std::size_t bytes = 1024;
-        for (const auto& item : root.items) bytes += 8 + (item ? item->size() : 0);
-        Reserve(bytes, root.items.size());
+        const ListItems items{&root, {}};
+        Reserve(1024 + ItemBytes(items), root.items.size());
         Header();
-        pendingLists.push_back({Lookup(0), &root});
+        pendingLists.push_back({Lookup(0), items});
         WritePending();
         return Finish();
     }
@@ -88,12 +116,20 @@ public:
 private:
     struct PendingList {
         std::int32_t id;
-        const StringList* list;
+        ListItems items;
     };
     struct PendingArray {
         std::int32_t id;
-        const StringList* list;
+        ListItems items;
     };
+
+    static std::size_t ItemBytes(const ListItems& items) {
+        std::size_t bytes = 0;
+        if (items.list)
+            for (const auto& item : items.list->items) bytes += 8 + (item ? item->size() : 0);
+        for (const std::string& item : items.plain) bytes += 8 + item.size();
+        return bytes;
+    }
 
     // An estimate; the output still grows if it is short.
     void Reserve(std::size_t bytes, std::size_t strings) {
@@ -101,11 +137,12 @@ private:
         stringIds.reserve(strings);
     }
 
-    static BinaryType MemberTypeOf(const Value& value) {
+    template <class V>
+    static BinaryType MemberTypeOf(const V& value) {
         if (std::holds_alternative<std::int32_t>(value) || std::holds_alternative<std::int64_t>(value)) {
             return BinaryType::Primitive;
         }
-        if (std::holds_alternative<StringList>(value)) return BinaryType::SystemClass;
+        if (ListOf(value)) return BinaryType::SystemClass;
         return BinaryType::String;  // a string, or a null string
     }
 
@@ -117,20 +154,21 @@ private:
         I32(0);   // minor version
     }
 
-    void MemberValue(const Value& value) {
+    template <class V>
+    void MemberValue(const V& value) {
         if (std::holds_alternative<Null>(value)) {
             Record(RecordType::ObjectNull);
         } else if (const auto* number = std::get_if<std::int32_t>(&value)) {
             I32(*number);
         } else if (const auto* number = std::get_if<std::int64_t>(&value)) {
             I64(*number);
-        } else if (const auto* text = std::get_if<std::string>(&value)) {
+        } else if (const auto text = TextOf(value)) {
             StringObject(*text);
         } else {
             // Like .NET, a class member is written as a reference and the
             // object itself later, in the order the references were made.
             const std::int32_t id = Lookup(0);
-            pendingLists.push_back({id, &std::get<StringList>(value)});
+            pendingLists.push_back({id, *ListOf(value)});
             Reference(id);
         }
     }
@@ -139,17 +177,17 @@ private:
         std::int32_t listMetadataId = 0;
         std::int32_t emptyArrayId = 0;
         for (const PendingList& pending : pendingLists) {
-            const std::vector<std::optional<std::string>>& items = pending.list->items;
+            const std::size_t size = pending.items.Size();
             std::int32_t arrayId = 0;
-            if (items.empty()) {
+            if (size == 0) {
                 // New lists hold one static empty array, so .NET writes it once.
                 const bool first = emptyArrayId == 0;
                 emptyArrayId = Lookup(emptyArrayId);
-                if (first) pendingArrays.push_back({emptyArrayId, pending.list});
+                if (first) pendingArrays.push_back({emptyArrayId, pending.items});
                 arrayId = emptyArrayId;
             } else {
                 arrayId = Lookup(0);
-                pendingArrays.push_back({arrayId, pending.list});
+                pendingArrays.push_back({arrayId, pending.items});
             }
 
             if (listMetadataId == 0) {
@@ -172,27 +210,30 @@ private:
                 I32(listMetadataId);
             }
             Reference(arrayId);
-            I32(CheckedCount(items.size()));  // _size
-            I32(CheckedCount(items.size()));  // _version: one change per Add
+            I32(CheckedCount(size));  // _size
+            I32(CheckedCount(size));  // _version: one change per Add
         }
 
         for (const PendingArray& pending : pendingArrays) {
-            const std::vector<std::optional<std::string>>& items = pending.list->items;
-            const std::int32_t capacity = GrownCapacity(items.size());
+            const std::size_t size = pending.items.Size();
+            const std::int32_t capacity = GrownCapacity(size);
             Record(RecordType::ArraySingleString);
             I32(pending.id);
             I32(capacity);
             std::int32_t nulls = 0;
-            for (const std::optional<std::string>& item : items) {
-                if (!item) {
-                    ++nulls;
-                    continue;
+            if (pending.items.list) {
+                for (const std::optional<std::string>& item : pending.items.list->items) {
+                    if (!item) {
+                        ++nulls;
+                        continue;
+                    }
+                    Nulls(nulls);
+                    nulls = 0;
+                    StringObject(*item);
                 }
-                Nulls(nulls);
-                nulls = 0;
-                StringObject(*item);
             }
-            Nulls(nulls + capacity - CheckedCount(items.size()));
+            for (const std::string& item : pending.items.plain) StringObject(item);
+            Nulls(nulls + capacity - CheckedCount(size));
         }
     }
 
@@ -208,7 +249,7 @@ private:
         }
     }
 
-    void StringObject(const std::string& text) {
+    void StringObject(std::string_view text) {
         auto [it, added] = stringIds.try_emplace(text, 0);
         it->second = Lookup(it->second);
         if (!added) {
@@ -279,6 +320,10 @@ private:
 NrbfWriter::NrbfWriter(std::string listClassName) : listClassName(std::move(listClassName)) {}
 
 std::vector<std::uint8_t> NrbfWriter::Write(const ClassValue& root) const {
+    return Session(listClassName).WriteClassRoot(root);
+}
+
+std::vector<std::uint8_t> NrbfWriter::Write(const BorrowedClass& root) const {
     return Session(listClassName).WriteClassRoot(root);
 }
 

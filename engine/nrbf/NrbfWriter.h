@@ -12,13 +12,33 @@
 // for one string object held in several places; so for lists grown by Add the
 // output is byte for byte what BinaryFormatter writes.
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/nrbf/Format.h"
 #include "engine/nrbf/Value.h"
 
 namespace engine::nrbf {
+
+// A root class whose members borrow their names and strings from the caller,
+// for records kept in the caller's own types: writing one copies no string
+// before the bytes. The borrowed data must outlive the Write call.
+struct BorrowedList {
+    std::span<const std::string> items;
+};
+using BorrowedValue = std::variant<Null, std::int32_t, std::int64_t, std::string_view, BorrowedList>;
+struct BorrowedMember {
+    std::string_view name;
+    BorrowedValue value;
+};
+struct BorrowedClass {
+    std::string_view className;
+    std::string_view libraryName;
+    std::span<const BorrowedMember> members;
+};
 
 class NrbfWriter {
 public:
@@ -33,6 +53,9 @@ public:
     // as long as such a list's capacity (0, 4, then doubling), `_version`
     // counts the additions, and all empty lists share one empty array.
     std::vector<std::uint8_t> Write(const ClassValue& root) const;
+
+    // The same stream as for a ClassValue with the same members.
+    std::vector<std::uint8_t> Write(const BorrowedClass& root) const;
 
     // Serialises a lone list as the root object.
     std::vector<std::uint8_t> Write(const StringList& root) const;

@@ -189,6 +189,49 @@ TEST_F(ForceFieldControllerTest, EffectableDestroyedWhileInRangeIsDropped) {
     EXPECT_EQ(log, (std::vector<std::string>{"gone:in"}));
 }
 
+// The effectables found on a collider are kept between looks; a change of the
+// object's components must show at the next look.
+TEST_F(ForceFieldControllerTest, ComponentsGainedOrLostOnAnObjectInRangeShowAtTheNextLook) {
+    ForceFieldController& field = MakeField("A", {0, 0}, true);
+    engine::SceneObject& crate = engine.CreateObject("crate");
+    crate.GetTransform().SetPosition({1, 0, 0});
+    crate.AddComponent<engine::CircleCollider2D>().SetRadius(0.25f);
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(field.InRangeCount(), 0u);
+
+    RecordingEffectable& first = crate.AddComponent<RecordingEffectable>(log);
+    engine.RunFrame(kFrame);
+    EXPECT_TRUE(field.IsInRange(first));
+
+    // One gone and one added within a frame: the list has its old length.
+    engine.Destroy(first);
+    RecordingEffectable& second = crate.AddComponent<RecordingEffectable>(log);
+    engine.RunFrame(kFrame);
+    engine.RunFrame(kFrame);
+    EXPECT_TRUE(field.IsInRange(second));
+    EXPECT_EQ(field.InRangeCount(), 1u);
+
+    // Removed while the object stays in the circle: dropped without a write.
+    engine.Destroy(second);
+    engine.RunFrame(kFrame);
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(field.InRangeCount(), 0u);
+    EXPECT_EQ(log, (std::vector<std::string>{"crate:in", "crate:in", "crate:out", "crate:out"}));
+}
+
+// A collider made after another was destroyed may sit at its address.
+TEST_F(ForceFieldControllerTest, ColliderReplacedOnAnotherObjectReachesItsOwnEffectables) {
+    ForceFieldController& field = MakeField("A", {0, 0}, true);
+    for (int round = 0; round < 20; ++round) {
+        RecordingEffectable& effectable = MakeEffectable("e" + std::to_string(round), {1, 0, 0});
+        engine.RunFrame(kFrame);
+        ASSERT_TRUE(field.IsInRange(effectable)) << round;
+        ASSERT_EQ(field.InRangeCount(), 1u) << round;
+        effectable.Object().Destroy();
+        engine.RunFrame(kFrame);
+    }
+}
+
 TEST(InForceFieldTriggerTest, FiresOnlyWhenTheStateChanges) {
     engine::Engine engine;
     auto& trigger = engine.CreateObject("Lamp").AddComponent<InForceFieldTrigger>();

@@ -1,0 +1,75 @@
+// A frame of the bundled Level_1_1, headless, while the player walks to a
+// tapped point (the scripted walk of the level's test run), with 1,000 and
+// 10,000 extra props: sprites with static box colliders on a grid away from
+// the walk. The per-frame cost of the two sizes shows what the engine pays
+// for objects that do nothing.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/content/ObjectTemplate.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputScript.h"
+#include "engine/object/SceneObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "tests/support/TempDataFolder.h"
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60;
+// The walk's tap comes at frame 10; the player arrives before frame 400.
+constexpr long long kWalkFrames = 390;
+
+// The bundled content with a save folder of its own, the opening played once
+// per installation marked as seen, and the templates the project keeps.
+bool StartLevel(engine::Engine& engine, int props) {
+    if (!engine.LoadScene("Level_1_1")) return false;
+    for (int i = 0; i < props; ++i) {
+        engine::SceneObject& prop = engine.CreateObject("Prop" + std::to_string(i));
+        prop.GetTransform().SetPosition({-75.0f + static_cast<float>(i % 100) * 1.5f,
+                                         40.0f + static_cast<float>(i / 100) * 1.5f, 0});
+        prop.AddComponent<engine::SpriteRenderer>();
+        prop.AddComponent<engine::BoxCollider2D>().SetSize({1, 1});
+    }
+    return true;
+}
+
+void BM_LevelFrameWithProps(benchmark::State& state) {
+    const int props = static_cast<int>(state.range(0));
+    testsupport::TempDataFolder folder;
+    folder.SkipFirstTimeOpening();
+    engine::Engine engine({TAPQUEST_SOURCE_DIR "/data", folder.root / "save"});
+    const int quiet = engine::Log::AddSink([](engine::LogLevel, const std::string&) {});
+    auto script = engine::InputScript::Load(TAPQUEST_SOURCE_DIR "/tests/data/scripts/Level_1_1_walk_and_exit.json");
+    bool ready = script && engine.LoadProject();
+    for (const std::string& name : ready ? engine.GetProject().keptTemplates : std::vector<std::string>{}) {
+        auto found = engine.Service<engine::TemplateLibrary>().Load(name);
+        engine::SceneObject* made = found ? (*found)->Instantiate() : nullptr;
+        if (made) made->KeepAcrossLoads();
+        ready = ready && made;
+    }
+    if (!ready || !StartLevel(engine, props)) {
+        engine::Log::RemoveSink(quiet);
+        state.SkipWithError("Level_1_1 does not start");
+        return;
+    }
+
+    long long frame = 1;
+    for (auto _ : state) {
+        if (frame > kWalkFrames) {
+            state.PauseTiming();
+            StartLevel(engine, props);
+            frame = 1;
+            state.ResumeTiming();
+        }
+        script->Feed(engine, frame++);
+        engine.RunFrame(kFrameTime);
+    }
+    engine::Log::RemoveSink(quiet);
+    state.counters["props"] = props;
+}
+BENCHMARK(BM_LevelFrameWithProps)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
