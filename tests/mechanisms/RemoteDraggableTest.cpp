@@ -1,0 +1,214 @@
+// Remote dragging: a press in range grabs the body, the pull waits for more
+// than 10 pixels of pointer travel, the spring and damper pull the grabbed
+// point towards the finger, and a short tap walks the player instead.
+#include "mechanisms/RemoteDraggable.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "game/Messenger.h"
+#include "tests/mechanisms/DragTestSupport.h"
+
+namespace {
+
+using dragtest::DragTest;
+
+class RemoteDraggableTest : public DragTest {
+protected:
+    bool Logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+};
+
+TEST_F(RemoteDraggableTest, ADragPullsTheCrateTowardsTheFingerAndTheReleaseLetsItGo) {
+    StartDragLevel();
+    Pointer().Press(Screen({2, 0}));
+    Step();
+    ASSERT_TRUE(crate->IsDragging());
+    EXPECT_EQ(crate->draggedBody.Get(), body);
+    EXPECT_TRUE(Logged("Start Drag Crate"));
+
+    Pointer().Move(Screen({4, 1}));
+    Step(60);
+    EXPECT_NEAR(body->Position().x, 4, 0.3f);
+    EXPECT_NEAR(body->Position().y, 1, 0.3f);
+
+    Pointer().Release(Screen({4, 1}));
+    Step();
+    EXPECT_FALSE(crate->IsDragging());
+    EXPECT_EQ(body->Velocity(), (engine::Vector2{}));
+    EXPECT_TRUE(Logged("End Drag Crate"));
+    EXPECT_EQ(dragChanges, (std::vector<std::string>{"Crate:start", "Crate:end"}));
+}
+
+// The pointer is held still `pixels` to the right of the press point; each
+// physics step adds the whole displacement until the measure is above 10.
+TEST_F(RemoteDraggableTest, ThePullWaitsForMoreThanTenPixelsOfTravel) {
+    struct Case {
+        float pixels;
+        int stepsWithoutPull;  // after the step that first sees the pointer moved
+    };
+    for (const Case& c : {Case{3, 3}, Case{5, 2}, Case{10, 1}, Case{11, 0}, Case{0, 30}}) {
+        SCOPED_TRACE(c.pixels);
+        TearDown();
+        SetUp();
+        StartDragLevel();
+        const engine::Vector2 press = Screen({2, 0});
+        Pointer().Press(press);
+        Step();
+        Pointer().Move(press + engine::Vector2{c.pixels, 0});
+        Step();  // the input step moves the pointer after this frame's physics step
+
+        for (int i = 0; i < c.stepsWithoutPull; ++i) {
+            Step();
+            EXPECT_EQ(body->Velocity(), (engine::Vector2{})) << "step " << i + 1;
+            EXPECT_EQ(crate->lastPointerPosition, press);
+        }
+        if (c.pixels == 0) continue;
+        Step();
+        EXPECT_GT(body->Velocity().x, 0);
+        EXPECT_EQ(crate->lastPointerPosition, (press + engine::Vector2{c.pixels, 0}));
+    }
+}
+
+// Grabbed at the centre, the finger at the press point: the body is put
+// `offset` from the finger with `velocity`, and the measure already passed.
+TEST_F(RemoteDraggableTest, SpringAndDamperPullTheGrabbedPoint) {
+    struct Case {
+        engine::Vector2 offset;
+        engine::Vector2 velocity;
+        engine::Vector2 force;  // expected, for a mass of 1
+    };
+    const Case cases[] = {
+        {{-1, 0}, {0, 0}, {20, 0}},    // 1 unit: 20 towards the finger
+        {{0, 1}, {0, 0}, {0, -20}},    // from above: down
+        {{-3, 0}, {0, 0}, {40, 0}},    // 60, clamped to 40
+        {{-1, 0}, {2, 0}, {18, 0}},    // damping: 20 - 2
+        {{0, 0}, {8, 0}, {-5, 0}},     // speed 8 clamped to 5 before the force
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset.x << "," << c.offset.y << " v " << c.velocity.x);
+        TearDown();
+        SetUp();
+        StartDragLevel();
+        Pointer().Press(Screen({2, 0}));
+        Step();
+        ASSERT_TRUE(crate->IsDragging());
+        crate->draggedDistance = 11;
+        body->SetPosition(crate->DragWorldPosition() + c.offset);
+        body->SetVelocity(c.velocity);
+        const engine::Vector2 before = c.velocity.Length() > crate->maxSpeed
+                                           ? c.velocity * (crate->maxSpeed / c.velocity.Length())
+                                           : c.velocity;
+        Step();
+        const engine::Vector2 force = (body->Velocity() - before) / dragtest::kStep;
+        EXPECT_NEAR(force.x, c.force.x, 1e-3f);
+        EXPECT_NEAR(force.y, c.force.y, 1e-3f);
+    }
+}
+
+TEST_F(RemoteDraggableTest, WithoutAllowApplyForceTheFingerIsFollowedButNothingPulls) {
+    StartDragLevel();
+    Pointer().Press(Screen({2, 0}));
+    Step();
+    crate->AllowApplyForce(false);
+    Pointer().Move(Screen({3, 0}));
+    Step(3);
+    EXPECT_NEAR(crate->DragWorldPosition().x, 3, 1e-3f);
+    EXPECT_EQ(body->Velocity(), (engine::Vector2{}));
+    EXPECT_EQ(body->Position(), (engine::Vector2{2, 0}));
+}
+
+TEST_F(RemoteDraggableTest, LeavingTheRangeEndsTheDragAtTheNextStep) {
+    StartDragLevel();
+    Pointer().Press(Screen({2, 0}));
+    Step();
+    Pointer().Move(Screen({4, 0}));
+    Step(5);
+    ASSERT_GT(body->Velocity().x, 0);
+
+    crate->InRange(false);
+    Step();
+    EXPECT_FALSE(crate->IsDragging());
+    EXPECT_EQ(body->Velocity(), (engine::Vector2{}));
+    EXPECT_EQ(dragChanges, (std::vector<std::string>{"Crate:start", "Crate:end"}));
+}
+
+TEST_F(RemoteDraggableTest, PressesThatStartNoDrag) {
+    StartDragLevel(R"({"name": "Sign", "position": [-2, 2, 0], "components": [
+        {"type": "BoxCollider2D", "size": [1, 1]}, {"type": "RemoteDraggable"}]})");
+    RemoteDraggable* sign = engine.FindObject("Sign")->FindComponent<RemoteDraggable>();
+    sign->InRange(true);
+    crate->InRange(false);
+
+    Pointer().Press(Screen({2, 0}));  // out of range
+    Pointer().Release(Screen({2, 0}));
+    Pointer().Press(Screen({-2, 2}));  // no rigid body
+    Step();
+    EXPECT_FALSE(crate->IsDragging());
+    EXPECT_FALSE(sign->IsDragging());
+    EXPECT_FALSE(Logged("Start Drag Crate"));
+    EXPECT_FALSE(Logged("Start Drag Sign"));
+}
+
+TEST_F(RemoteDraggableTest, AReleaseWithoutADragStillEndsOne) {
+    StartDragLevel();
+    // A body dragged before: its velocity is zeroed again.
+    crate->draggedBody = body->SelfRef<engine::RigidBody2D>();
+    crate->InRange(false);
+    body->SetVelocity({1, 0});
+    Pointer().Press(Screen({2, 0}));
+    Pointer().Release(Screen({2.5f, 0}));
+    Step();
+    EXPECT_EQ(body->Velocity(), (engine::Vector2{}));
+    EXPECT_TRUE(Logged("End Drag Crate"));
+    EXPECT_EQ(dragChanges, (std::vector<std::string>{"Crate:end"}));
+}
+
+// The tap comes after the release, with the measure of the drag the release
+// ended; it walks the player only below 10 pixels.
+TEST_F(RemoteDraggableTest, AShortTapWalksThePlayerThere) {
+    struct Case {
+        bool inRange;
+        float lastMeasure;
+        bool walks;
+    };
+    for (const Case& c : {Case{true, 50, true}, Case{false, 0, true}, Case{false, 9.9f, true},
+                          Case{false, 10, false}, Case{false, 20, false}}) {
+        SCOPED_TRACE(testing::Message() << c.inRange << " " << c.lastMeasure);
+        TearDown();
+        SetUp();
+        StartDragLevel();
+        std::optional<engine::Vector2> clicked;
+        Messenger::NavigationClicked.Subscribe([&](const engine::Vector2& at) { clicked = at; },
+                                               engine.FindObject("Camera")->SelfRef());
+        crate->InRange(c.inRange);
+        crate->draggedDistance = c.lastMeasure;  // a press in range starts a drag and resets it
+
+        Pointer().Tap(Screen({2.2f, 0.3f}));
+        Step(5);
+        EXPECT_EQ(clicked.has_value(), c.walks);
+        EXPECT_EQ(PlayerPosition().x > -4, c.walks);
+        if (!c.walks) continue;
+        EXPECT_NEAR(clicked->x, 2.2f, 1e-3f);
+        EXPECT_NEAR(clicked->y, 0.3f, 1e-3f);
+    }
+}
+
+TEST_F(RemoteDraggableTest, AfterADragThatTravelledATapOutOfRangeIsNotPassedOn) {
+    StartDragLevel();
+    Pointer().Press(Screen({2, 0}));
+    Step();
+    Pointer().Move(Screen({2.5f, 0}));
+    Step(3);
+    Pointer().Release(Screen({2.5f, 0}));
+    Step();
+    ASSERT_GT(crate->draggedDistance, RemoteDraggable::MinDragDistance);
+
+    crate->InRange(false);
+    Pointer().Tap(Screen({body->Position().x, body->Position().y}));
+    Step(5);
+    EXPECT_EQ(PlayerPosition().x, -4);
+}
+
+}  // namespace
