@@ -11,8 +11,12 @@
 void ChainDraggingController::OnCreated() { startTime = GetEngine().Clock().Time(); }
 
 void ChainDraggingController::OnEnabled() {
+    // The list is static and outlives engines that end without disabling
+    // their components: each call checks that the controller still exists.
     subscription = onDraggingChanged.Add(
-        [this](RemoteDraggable& draggable, bool isStarting) { OnDraggingChanged(draggable, isStarting); });
+        [self = SelfRef<ChainDraggingController>()](RemoteDraggable& draggable, bool isStarting) {
+            if (ChainDraggingController* controller = self.Get()) controller->OnDraggingChanged(draggable, isStarting);
+        });
 }
 
 void ChainDraggingController::OnDisabled() {
