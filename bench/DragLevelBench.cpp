@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/input/PointerInput.h"
@@ -85,8 +86,8 @@ void BuildLevel(Engine& engine, bool withMechanisms, long long& triggerEvents) {
     if (!withMechanisms) return;
 
     SceneObject& field = engine.CreateObject("Field");
+    field.SetActive(false);  // the buffer is made when the component is created
     auto& controller = field.AddComponent<ForceFieldController>();
-    field.SetActive(false);
     controller.radius = 30;
     controller.overlapCheckBufferSize = 512;
     controller.interactLayers = 1u << 5;
@@ -124,6 +125,8 @@ void StartDrags(Engine& engine) {
 }
 
 void RunLevel(benchmark::State& state, bool withMechanisms) {
+    // Keeps the 200 "Start Drag" lines out of the report.
+    const int quiet = Log::AddSink([](LogLevel, const std::string&) {});
     Engine engine;
     long long triggerEvents = 0;
     BuildLevel(engine, withMechanisms, triggerEvents);
@@ -139,6 +142,7 @@ void RunLevel(benchmark::State& state, bool withMechanisms) {
     state.counters["dragging"] = dragging;
     state.counters["triggerEventsPerFrame"] =
         static_cast<double>(triggerEvents) / static_cast<double>(state.iterations());
+    Log::RemoveSink(quiet);
 }
 
 // The bodies and trigger areas alone: the physics step and its contacts.
