@@ -34,7 +34,10 @@ void ElectricConductor::OnDisabled() {
 }
 
 bool ElectricConductor::IsAvailable() {
-    return IsRunning() && !IsDestroyPending() && !Object().IsDestroyPending();
+    // Read once per neighbour entry of a resolution, so only this component's
+    // own state: a destroyed object's components stop running when the
+    // destruction takes effect, at the end of the frame.
+    return IsRunning() && !IsDestroyPending();
 }
 
 void ElectricConductor::StartOwnGroup(bool dirty) {
