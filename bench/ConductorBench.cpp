@@ -1,11 +1,15 @@
 // Conductor groups: re-solving one dirty group of N conductors laid out in a
 // grid of 100 columns (each touching its four neighbours), for N = 10,000
-// and 20,000, so the growth can be read off; and a frame of 10,000
+// and 20,000, and the two taking turns in one run for their ratio; the
+// solver alone on plain nodes; and a frame of 10,000
 // conductors in which no contact changed, with its heap allocations
 // (counter "allocsPerFrame", which must be 0), beside the same frame of an
 // engine without conductors.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -57,6 +61,32 @@ void BM_ResolveDirtyGroupGrid(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_ResolveDirtyGroupGrid)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The growth from 10,000 to 20,000 nodes measured in one run, the two sizes
+// taking turns so that both see the same load on the machine: counters
+// "best10000Ms", "best20000Ms" (the fastest resolution of each) and "ratio"
+// (their quotient; linear growth is 2).
+void BM_ResolveDirtyGroupGrowth(benchmark::State& state) {
+    engine::Engine engine;
+    std::vector<ElectricConductor*> small = MakeGrid(engine, 10000);
+    std::vector<ElectricConductor*> large = MakeGrid(engine, 20000);
+    auto resolve = [](const std::vector<ElectricConductor*>& grid) {
+        const auto start = std::chrono::steady_clock::now();
+        std::shared_ptr<ConductorGroup> group = grid.front()->Group();
+        group->SetDirty();
+        group->ResolveIfDirty();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    double best10 = std::numeric_limits<double>::infinity(), best20 = best10;
+    for (auto _ : state) {
+        best10 = std::min(best10, resolve(small));
+        best20 = std::min(best20, resolve(large));
+    }
+    state.counters["best10000Ms"] = best10;
+    state.counters["best20000Ms"] = best20;
+    state.counters["ratio"] = best20 / best10;
+}
+BENCHMARK(BM_ResolveDirtyGroupGrowth)->Unit(benchmark::kMillisecond);
 
 void FrameCase(benchmark::State& state, int conductors) {
     engine::Engine engine;

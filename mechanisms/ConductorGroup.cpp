@@ -13,9 +13,10 @@ void ConductorGroup::ResolveIfDirty() {
     for (ConnectivitySolver& part : parts) {
         auto group = std::make_shared<ConductorGroup>(std::move(part));
         for (const ConnectivityNodeRef& node : group->solver.GetNodes(0)) {
-            // Only conductors are ever listed as a conductor's neighbours.
-            std::shared_ptr<IConnectivityNode> live = node.lock();
-            if (auto* conductor = dynamic_cast<ElectricConductor*>(live.get())) conductor->Group(group);
+            // Every node of a conductor group is a conductor: groups start
+            // from conductors and only conductors fill their neighbour lists.
+            std::shared_ptr<IConnectivityNode> live = node.Lock();
+            if (live) static_cast<ElectricConductor*>(live.get())->Group(group);
         }
         group->dirtyBit = false;
     }

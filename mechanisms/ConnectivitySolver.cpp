@@ -3,63 +3,60 @@
 ConnectivitySolver::ConnectivitySolver(const std::vector<ConnectivityNodeRef>& initialNodes,
                                        std::int32_t initialGroup) {
     std::vector<ConnectivityNodeRef>& list = groupDict[initialGroup];
-    allNodes.reserve(initialNodes.size());
+    allNodes.Reserve(initialNodes.size());
     order.reserve(initialNodes.size());
     list.reserve(initialNodes.size());
     for (const ConnectivityNodeRef& node : initialNodes) {
-        std::shared_ptr<IConnectivityNode> live = node.lock();
-        if (!live) continue;
-        Insert(live.get(), node, initialGroup);
+        if (!node.Key()) continue;
+        Insert(node, initialGroup);
         list.push_back(node);
     }
 }
 
-ConnectivitySolver::Slot* ConnectivitySolver::FindSlot(IConnectivityNode* key, const ConnectivityNodeRef& node) {
-    auto it = allNodes.find(key);
-    if (it == allNodes.end() || !SameNode(it->second.node, node)) return nullptr;
-    return &it->second;
+ConnectivitySolver::Slot* ConnectivitySolver::FindSlot(const ConnectivityNodeRef& node) {
+    Slot* slot = allNodes.Find(node.Key());
+    return slot && slot->node.SameAs(node) ? slot : nullptr;
 }
 
-void ConnectivitySolver::Insert(IConnectivityNode* key, const ConnectivityNodeRef& node, std::int32_t group) {
-    auto [it, added] = allNodes.try_emplace(key, Slot{node, group});
-    if (!added) {
-        if (SameNode(it->second.node, node)) {
-            it->second.group = group;
-            return;
-        }
-        // The address of a node that is gone, taken by a new one.
-        it->second = Slot{node, group};
+void ConnectivitySolver::Insert(const ConnectivityNodeRef& node, std::int32_t group) {
+    bool added = false;
+    Slot& slot = allNodes.Emplace(node.Key(), added);
+    if (!added && slot.node.SameAs(node)) {
+        slot.group = group;
+        return;
     }
-    order.push_back({key, node});
+    // New, or the address of a node that is gone, taken by a new one.
+    slot.node = node;
+    slot.group = group;
+    order.push_back(node);
 }
 
 void ConnectivitySolver::AddWithoutResolving(const ConnectivityNodeRef& newNode) {
-    std::shared_ptr<IConnectivityNode> live = newNode.lock();
-    if (!live || FindSlot(live.get(), newNode)) return;
-    Insert(live.get(), newNode, -1);
+    if (newNode.Expired() || FindSlot(newNode)) return;
+    Insert(newNode, -1);
 }
 
 void ConnectivitySolver::Resolve() {
     groupDict.clear();
     // The walk appends the nodes it pulls in; `order` is rebuilt from it.
-    std::vector<Entry> nodes;
+    std::vector<ConnectivityNodeRef> nodes;
     nodes.swap(order);
-    for (const Entry& entry : nodes)
-        if (Slot* slot = FindSlot(entry.key, entry.node)) slot->group = -1;
+    for (const ConnectivityNodeRef& entry : nodes)
+        if (Slot* slot = FindSlot(entry)) slot->group = -1;
     maxGroupNum = -1;
 
     std::vector<char> removed(nodes.size(), 0);
-    std::vector<ConnectivityNodeRef> queue;
+    // Nodes in the queue were found alive and available in this resolution.
+    std::vector<IConnectivityNode*> queue;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const Entry entry = nodes[i];
-        std::shared_ptr<IConnectivityNode> node = entry.node.lock();
+        const ConnectivityNodeRef entry = nodes[i];
+        std::shared_ptr<IConnectivityNode> node = entry.Lock();
         if (!node || !node->IsAvailable()) {
-            auto it = allNodes.find(entry.key);
-            if (it != allNodes.end() && SameNode(it->second.node, entry.node)) allNodes.erase(it);
+            if (FindSlot(entry)) allNodes.Erase(entry.Key());
             removed[i] = 1;
             continue;
         }
-        Slot* own = FindSlot(entry.key, entry.node);
+        Slot* own = FindSlot(entry);
         if (!own || own->group >= 0) continue;
 
         const std::int32_t g = ++maxGroupNum;
@@ -67,29 +64,28 @@ void ConnectivitySolver::Resolve() {
         std::uint32_t& word = groupPropertyDict[g];
         word = node->GetAndPropertyBits();
         queue.clear();
-        queue.push_back(entry.node);
+        queue.push_back(node.get());
         own->group = g;
-        members.push_back(entry.node);
+        members.push_back(entry);
 
         for (std::size_t head = 0; head < queue.size(); ++head) {
-            std::shared_ptr<IConnectivityNode> current = queue[head].lock();
-            if (!current) continue;
-            const std::vector<ConnectivityNodeRef>& neighbors = current->GetNeighbors();
-            for (const ConnectivityNodeRef& neighborRef : neighbors) {
-                std::shared_ptr<IConnectivityNode> neighbor = neighborRef.lock();
+            for (const ConnectivityNodeRef& neighborRef : queue[head]->GetNeighbors()) {
+                // Labelled in this group already: nothing to check or touch.
+                Slot* slot = FindSlot(neighborRef);
+                if (slot && slot->group == g) continue;
+                std::shared_ptr<IConnectivityNode> neighbor = neighborRef.Lock();
                 // Passed over, not an end of the list: what follows it may
                 // still be reached only through this node.
                 if (!neighbor || !neighbor->IsAvailable()) continue;
-                Slot* slot = FindSlot(neighbor.get(), neighborRef);
                 if (!slot) {
                     // New to this solver (a node of another group): it joins.
-                    allNodes.insert_or_assign(neighbor.get(), Slot{neighborRef, -1});
-                    nodes.push_back({neighbor.get(), neighborRef});
+                    bool added = false;
+                    slot = &allNodes.Emplace(neighborRef.Key(), added);
+                    slot->node = neighborRef;
+                    nodes.push_back(neighborRef);
                     removed.push_back(0);
-                    slot = &allNodes.find(neighbor.get())->second;
                 }
-                if (slot->group == g) continue;
-                queue.push_back(neighborRef);
+                queue.push_back(neighbor.get());
                 slot->group = g;
                 members.push_back(neighborRef);
                 word &= neighbor->GetAndPropertyBits();
@@ -124,7 +120,7 @@ std::uint32_t ConnectivitySolver::GroupPropertyBits(std::int32_t groupIndex) con
 }
 
 std::int32_t ConnectivitySolver::GroupOf(const IConnectivityNode& node) const {
-    auto it = allNodes.find(const_cast<IConnectivityNode*>(&node));
-    if (it == allNodes.end() || it->second.node.expired()) return -2;
-    return it->second.group;
+    const Slot* slot = allNodes.Find(&node);
+    if (!slot || slot->node.Expired()) return -2;
+    return slot->group;
 }

@@ -16,12 +16,14 @@
 // group can be reached from a later one: it is relabelled to the later group
 // and stays listed in the earlier group too.
 //
-// Cost: one visit per node and per neighbour entry, with hash lookups;
+// Cost: one visit per node and per neighbour entry, with lookups in a flat
+// hash table;
 // every resolution allocates its lists and maps anew.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
+#include "mechanisms/ConnectivityNodeTable.h"
 #include "mechanisms/IConnectivityNode.h"
 
 class ConnectivitySolver {
@@ -54,25 +56,15 @@ public:
     std::size_t NodeCount() const { return order.size(); }
 
 private:
-    struct Slot {
-        ConnectivityNodeRef node;
-        std::int32_t group = -1;
-    };
-    struct Entry {
-        IConnectivityNode* key = nullptr;
-        ConnectivityNodeRef node;
-    };
-    static bool SameNode(const ConnectivityNodeRef& a, const ConnectivityNodeRef& b) {
-        return !a.owner_before(b) && !b.owner_before(a);
-    }
+    using Slot = ConnectivityNodeTable::Slot;
     // The table's slot of a live node; a slot left by a node that is gone
     // and whose address was taken again counts as absent.
-    Slot* FindSlot(IConnectivityNode* key, const ConnectivityNodeRef& node);
-    void Insert(IConnectivityNode* key, const ConnectivityNodeRef& node, std::int32_t group);
+    Slot* FindSlot(const ConnectivityNodeRef& node);
+    void Insert(const ConnectivityNodeRef& node, std::int32_t group);
 
     // allNodes: labels by node, and the order of first insertion.
-    std::unordered_map<IConnectivityNode*, Slot> allNodes;
-    std::vector<Entry> order;
+    ConnectivityNodeTable allNodes;
+    std::vector<ConnectivityNodeRef> order;
     std::unordered_map<std::int32_t, std::vector<ConnectivityNodeRef>> groupDict;
     std::unordered_map<std::int32_t, std::uint32_t> groupPropertyDict;
     std::int32_t maxGroupNum = 0;

@@ -11,7 +11,8 @@ void ElectricConductor::OnCreated() {
     neigbors.clear();
     // A node handle that expires with the component: solvers and other
     // conductors' lists hold it weakly.
-    self = std::shared_ptr<IConnectivityNode>(SelfRef().Life().lock(), static_cast<IConnectivityNode*>(this));
+    self = ConnectivityNodeRef(
+        std::shared_ptr<IConnectivityNode>(SelfRef().Life().lock(), static_cast<IConnectivityNode*>(this)));
 }
 
 void ElectricConductor::OnFirstFrame() {
@@ -85,7 +86,7 @@ void ElectricConductor::RegisterIfContainSource(engine::SceneObject& other) {
     if (!conductor || conductor == this) return;
     const ConnectivityNodeRef node = conductor->Node();
     auto listed = std::find_if(neigbors.begin(), neigbors.end(), [&](const ConnectivityNodeRef& entry) {
-        return !entry.owner_before(node) && !node.owner_before(entry);
+        return entry.SameAs(node);
     });
     if (listed != neigbors.end()) return;
     neigbors.push_back(node);
@@ -98,7 +99,7 @@ void ElectricConductor::UnregisterIfContainSource(engine::SceneObject& other) {
     if (!conductor) return;
     const ConnectivityNodeRef node = conductor->Node();
     auto listed = std::find_if(neigbors.begin(), neigbors.end(), [&](const ConnectivityNodeRef& entry) {
-        return !entry.owner_before(node) && !node.owner_before(entry);
+        return entry.SameAs(node);
     });
     if (listed == neigbors.end()) return;
     neigbors.erase(listed);

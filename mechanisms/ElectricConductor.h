@@ -30,7 +30,14 @@ class SceneObject;
 
 class ElectricConductor : public engine::Component, public IConnectivityNode {
     TQ_REFLECT(ElectricConductor)
+    // First, beside the component's own state: what a resolution reads for
+    // every neighbour entry stays on few cache lines.
+    std::vector<ConnectivityNodeRef> neigbors;
+    std::shared_ptr<ConductorGroup> group;
+
 public:
+    bool isSource = false;
+
     const std::shared_ptr<ConductorGroup>& Group() const { return group; }
     void Group(std::shared_ptr<ConductorGroup> value) { group = std::move(value); }
     // A source is powered whatever its group says.
@@ -54,7 +61,6 @@ public:
     ConnectivityNodeRef Node() const { return self; }
     int NeighborCount() const { return static_cast<int>(neigbors.size()); }
 
-    bool isSource = false;
     engine::DesignerEvent<> onOn;
     engine::DesignerEvent<> onOff;
     std::shared_ptr<engine::AudioClip> onClip;
@@ -73,8 +79,6 @@ private:
     void StartOwnGroup(bool dirty);
     void Play(const std::shared_ptr<engine::AudioClip>& clip);
 
-    std::shared_ptr<ConductorGroup> group;
-    std::vector<ConnectivityNodeRef> neigbors;
     ConnectivityNodeRef self;
     bool isOnPrev = false;
     bool wasDisabled = false;

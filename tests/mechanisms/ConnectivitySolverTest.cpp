@@ -40,7 +40,7 @@ protected:
     static std::string Names(const std::vector<ConnectivityNodeRef>& list) {
         std::string text;
         for (const auto& entry : list) {
-            auto node = std::static_pointer_cast<Node>(entry.lock());
+            auto node = std::static_pointer_cast<Node>(entry.Lock());
             text += (text.empty() ? "" : " ") + (node ? node->name : std::string("?"));
         }
         return text;
