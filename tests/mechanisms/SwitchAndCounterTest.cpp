@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "commands/ICommandCondition.h"
+#include "engine/base/Log.h"
+#include "interaction/TapTrigger.h"
 #include "mechanisms/CountedTrigger.h"
 #include "mechanisms/SwitchTrigger.h"
 #include "tests/mechanisms/MechanismTestSupport.h"
+#include "tests/support/TempDataFolder.h"
 
 namespace {
 
@@ -119,6 +122,43 @@ TEST_F(SwitchAndCounterTest, CountersCrossTheThresholdAndDropBack) {
         EXPECT_EQ(counter.CurrentTriggerNum(), c.count) << c.what;
         EXPECT_EQ(static_cast<ICommandCondition&>(counter).IsConditionSatisfied(), counter.Triggered()) << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A scene file wires both forms of Switch: the designer event picks the
+// overload by whether the call has an argument.
+TEST(SwitchFromSceneFileTest, DesignerEventsCallSwitchWithAndWithoutAnArgument) {
+    testsupport::TempDataFolder folder;
+    folder.Write("project.json", R"({"scenes": ["Room"], "firstScene": "Room"})");
+    folder.Write("scenes/Room.json", R"({"objects": [
+      {"name": "Lever", "components": [
+        {"type": "SwitchTrigger",
+         "onTurnOn": [{"target": "Lever", "component": "SceneObject", "operation": "Log", "argument": "on"}],
+         "onTurnOff": [{"target": "Lever", "component": "SceneObject", "operation": "Log", "argument": "off"}]}]},
+      {"name": "Set", "components": [{"type": "TapTrigger", "onTapped": [
+        {"target": "Lever", "component": "SwitchTrigger", "operation": "Switch", "argument": true}]}]},
+      {"name": "Flip", "components": [{"type": "TapTrigger", "onTapped": [
+        {"target": "Lever", "component": "SwitchTrigger", "operation": "Switch"}]}]}
+    ]})");
+    engine::Engine engine(folder.Config());
+    ASSERT_TRUE(engine.LoadProject());
+    auto loaded = engine.LoadScene("Room");
+    ASSERT_TRUE(loaded) << loaded.Message();
+    engine.RunFrame(mechanismtest::kFrame);
+    engine::LogCapture log;
+    auto* set = engine.FindObject("Set")->FindComponent<TapTrigger>();
+    auto* flip = engine.FindObject("Flip")->FindComponent<TapTrigger>();
+    set->onTapped.Invoke();
+    set->onTapped.Invoke();
+    flip->onTapped.Invoke();
+    // Set twice: one "on"; then flipped: "off". Nothing logged an error.
+    std::vector<std::string> lines;
+    for (const engine::LogLine& line : log.Lines()) lines.push_back(line.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"on", "off"}));
+    EXPECT_FALSE(engine.FindObject("Lever")->FindComponent<SwitchTrigger>()->IsOn());
 }
 
 }  // namespace
