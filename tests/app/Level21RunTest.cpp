@@ -1,5 +1,6 @@
 // The workshop level played by the real executable from an input script, by
-// taps alone: the wire carried to the gap lights the lamp, which opens the
+// taps alone: a crate put on the rollers rides them; the wire carried to the
+// gap lights the lamp, which opens the
 // gate; the lever starts the belt; three gears taken from the tray to the
 // bin open the exit; the lever stops the belt; the exit leads back.
 #include <gtest/gtest.h>
@@ -17,9 +18,9 @@ protected:
     void SetUp() override {
         dump = folder.root / "dump.json";
         apptest::RunResult run = apptest::RunApp(
-            "play --headless --scene Level_2_1 --frames 3800 --save-dir '" + (folder.root / "save").string() +
+            "play --headless --scene Level_2_1 --frames 4300 --save-dir '" + (folder.root / "save").string() +
             "' --input '" TAPQUEST_SOURCE_DIR "/tests/data/scripts/Level_2_1_power_and_factory.json' --dump-state '" +
-            dump.string() + "' --dump-at 300,420,2890,3300");
+            dump.string() + "' --dump-at 330,400,800,1000,3390,3800");
         ASSERT_EQ(run.status, 0) << run.output;
         output = run.output;
     }
@@ -53,7 +54,7 @@ protected:
 };
 
 TEST_F(Level21RunTest, TheWireLightsTheLampAndTheLampOpensTheGate) {
-    nlohmann::json before = DumpAt("300");
+    nlohmann::json before = DumpAt("800");
     ASSERT_FALSE(before.is_discarded());
     EXPECT_EQ(Component(before, "Lamp", "ElectricConductor")["properties"]["IsOn"], false);
     EXPECT_EQ(Object(before, "Navigation/Gate")["activeSelf"], true);
@@ -67,7 +68,7 @@ TEST_F(Level21RunTest, TheWireLightsTheLampAndTheLampOpensTheGate) {
     EXPECT_EQ(FrameOf("Gate: opened"), lit);
     EXPECT_EQ(FrameOf("Lamp: went out"), -1);
 
-    nlohmann::json after = DumpAt("420");
+    nlohmann::json after = DumpAt("1000");
     EXPECT_EQ(Component(after, "Lamp", "ElectricConductor")["properties"]["IsOn"], true);
     EXPECT_EQ(Component(after, "WireSocket/Slot/Wire/Core", "ElectricConductor")["properties"]["NeighborCount"], 2);
     EXPECT_EQ(Object(after, "Navigation/Gate")["activeSelf"], false);
@@ -85,7 +86,7 @@ TEST_F(Level21RunTest, ThreeGearsMadeAndStoredOpenTheExit) {
     EXPECT_LT(FrameOf("Tray: gear delivered"), FrameOf("Gear: picked"));
     EXPECT_EQ(FrameOf("Gear: picked"), FrameOf("Tray: gear taken"));
 
-    nlohmann::json opened = DumpAt("2890");
+    nlohmann::json opened = DumpAt("3390");
     EXPECT_EQ(Component(opened, "GearCounter", "CountedTrigger")["properties"]["Triggered"], true);
     EXPECT_EQ(Component(opened, "GearCounter", "CountedTrigger")["fields"]["currentTriggerNum"], 3);
     EXPECT_EQ(Component(opened, "EastExit", "InteractableWithRequiredPosition")["properties"]["Interactable"], true);
@@ -93,7 +94,7 @@ TEST_F(Level21RunTest, ThreeGearsMadeAndStoredOpenTheExit) {
 
     // The lever stops the belt again; the exit leads back to the village.
     EXPECT_GT(FrameOf("Lever: belt stopped"), FrameOf("GearCounter: three gears, the exit opens"));
-    nlohmann::json stopped = DumpAt("3300");
+    nlohmann::json stopped = DumpAt("3800");
     EXPECT_EQ(Component(stopped, "Belt", "Conveyer")["enabled"], false);
     std::ifstream in(dump);
     nlohmann::json last = nlohmann::json::parse(in, nullptr, false);
@@ -101,14 +102,17 @@ TEST_F(Level21RunTest, ThreeGearsMadeAndStoredOpenTheExit) {
     EXPECT_GT(FrameOf("Level_1_2: back from the workshop"), 0);
 }
 
-TEST_F(Level21RunTest, TheRollersPushTheCrateAlongTheirAxis) {
-    nlohmann::json start = DumpAt("300");
-    nlohmann::json later = DumpAt("420");
-    const double x0 = Object(start, "RollerCrate")["position"][0].get<double>();
-    const double x1 = Object(later, "RollerCrate")["position"][0].get<double>();
-    EXPECT_GT(x0, -6.5);
-    EXPECT_GT(x1, x0);
-    EXPECT_NEAR(Object(later, "RollerCrate")["position"][1].get<double>(), 2.55, 0.05);
+TEST_F(Level21RunTest, TheRollersPushTheCrateThePlayerPutsOnThem) {
+    EXPECT_LT(FrameOf("Crate: picked"), FrameOf("RollerFeed: crate on the rollers"));
+    nlohmann::json start = DumpAt("330");
+    nlohmann::json later = DumpAt("400");
+    EXPECT_EQ(Component(start, "Rollers", "PhysicsConveyer")["properties"]["BodyCount"], 1);
+    const double x0 = Object(start, "RollerFeed/Slot/Crate")["position"][0].get<double>();
+    const double x1 = Object(later, "RollerFeed/Slot/Crate")["position"][0].get<double>();
+    // Put down at x = -7, then carried east along the rollers at about 1 unit a second.
+    EXPECT_GT(x0, -7.0);
+    EXPECT_NEAR(x1 - x0, 70.0 / 60, 0.3);
+    EXPECT_NEAR(Object(later, "RollerFeed/Slot/Crate")["position"][1].get<double>(), 0.95, 0.05);
 }
 
 }  // namespace
