@@ -4,15 +4,12 @@
 #include <cstdlib>
 #include <new>
 
-// Every plain allocation of the benchmark binary goes through here. GCC
-// cannot see that these deletes pair with the news below once inlined.
+// GCC cannot see that these deletes pair with the news below once inlined.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<long long> allocations{0};
 }  // namespace
-
-long long benchsupport::AllocationCount() { return allocations.load(std::memory_order_relaxed); }
 
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
@@ -25,3 +22,5 @@ void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 #pragma GCC diagnostic pop
+
+long long bench::AllocationCount() { return allocations.load(std::memory_order_relaxed); }

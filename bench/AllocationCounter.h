@@ -1,9 +1,10 @@
 #pragma once
-// Counts every plain heap allocation of the benchmark binary (operator new is
-// replaced in AllocationCounter.cpp), so a case can report how many it made.
+// Counts every plain heap allocation of the benchmark binary (the global
+// operator new is replaced in AllocationCounter.cpp), so that a benchmark can
+// report the allocations made inside its timed frames.
 
-namespace benchsupport {
+namespace bench {
 
 long long AllocationCount();
 
-}  // namespace benchsupport
+}  // namespace bench

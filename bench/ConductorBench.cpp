@@ -92,10 +92,10 @@ void FrameCase(benchmark::State& state, int conductors) {
     engine::Engine engine;
     if (conductors > 0) MakeGrid(engine, conductors);
     for (int i = 0; i < 3; ++i) engine.RunFrame(kFrame);
-    const long long before = benchsupport::AllocationCount();
+    const long long before = bench::AllocationCount();
     for (auto _ : state) engine.RunFrame(kFrame);
     state.counters["allocsPerFrame"] =
-        double(benchsupport::AllocationCount() - before) / double(state.iterations());
+        double(bench::AllocationCount() - before) / double(state.iterations());
 }
 
 void BM_FrameWithoutConductors(benchmark::State& state) { FrameCase(state, 0); }

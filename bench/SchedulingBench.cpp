@@ -41,9 +41,9 @@ void BM_Timers10000Pending(benchmark::State& state) {
         engine::Timers::Every(1e6 + i, 1, [](long long) {});
     }
     engine.RunFrame(kFrame);
-    const long long before = benchsupport::AllocationCount();
+    const long long before = bench::AllocationCount();
     for (auto _ : state) engine.RunFrame(kFrame);
-    state.counters["allocsPerFrame"] = double(benchsupport::AllocationCount() - before) / double(state.iterations());
+    state.counters["allocsPerFrame"] = double(bench::AllocationCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_Timers10000Pending)->Unit(benchmark::kMicrosecond);
 
@@ -101,9 +101,9 @@ void BM_Routines10000WaitAndResume(benchmark::State& state) {
     long long resumes = 0;
     for (int i = 0; i < kCount; ++i) engine::StartRoutine(host, Cycle(open, resumes));
     engine.RunFrame(kFrame);
-    const long long before = benchsupport::AllocationCount();
+    const long long before = bench::AllocationCount();
     for (auto _ : state) engine.RunFrame(kFrame);
-    state.counters["allocsPerFrame"] = double(benchsupport::AllocationCount() - before) / double(state.iterations());
+    state.counters["allocsPerFrame"] = double(bench::AllocationCount() - before) / double(state.iterations());
     state.SetItemsProcessed(resumes);
 }
 BENCHMARK(BM_Routines10000WaitAndResume)->Unit(benchmark::kMicrosecond);
@@ -114,9 +114,9 @@ void BM_Routines10000CallingARoutineEachFrame(benchmark::State& state) {
     long long resumes = 0;
     for (int i = 0; i < kCount; ++i) engine::StartRoutine(host, Calls(resumes));
     engine.RunFrame(kFrame);
-    const long long before = benchsupport::AllocationCount();
+    const long long before = bench::AllocationCount();
     for (auto _ : state) engine.RunFrame(kFrame);
-    state.counters["allocsPerFrame"] = double(benchsupport::AllocationCount() - before) / double(state.iterations());
+    state.counters["allocsPerFrame"] = double(bench::AllocationCount() - before) / double(state.iterations());
     state.SetItemsProcessed(resumes);
 }
 BENCHMARK(BM_Routines10000CallingARoutineEachFrame)->Unit(benchmark::kMicrosecond);
