@@ -92,16 +92,28 @@ void Engine::Destroy(Component& component) {
     componentDestroyQueue.push_back(component.SelfRef());
 }
 
+namespace {
+constexpr unsigned kListedHooks[3] = {kHookFixedStep, kHookFrame, kHookAfterFrame};
+}  // namespace
+
 void Engine::RegisterComponent(Component& component) {
     component.creationIndex = nextCreationIndex++;
-    component.listIndex = componentList.size();
-    componentList.push_back(&component);
+    component.hooks = ClassHooks(typeid(component));
+    for (int list = 0; list < 3; ++list) {
+        if (!(component.hooks & kListedHooks[list])) continue;
+        component.hookSlots[list] = hookLists[list].size();
+        hookLists[list].push_back(&component);
+    }
 }
 
 void Engine::UnregisterComponent(Component& component) {
-    if (component.listIndex < componentList.size() && componentList[component.listIndex] == &component) {
-        componentList[component.listIndex] = nullptr;
-        componentListHasHoles = true;
+    for (int list = 0; list < 3; ++list) {
+        std::size_t& slot = component.hookSlots[list];
+        if (slot < hookLists[list].size() && hookLists[list][slot] == &component) {
+            hookLists[list][slot] = nullptr;
+            hookListsHaveHoles = true;
+        }
+        slot = Component::kNoSlot;
     }
 }
 
@@ -125,11 +137,12 @@ void Engine::RunFirstFrameSteps() {
 }
 
 template <class Hook>
-void Engine::ForEachStartedLive(Hook hook) {
+void Engine::ForEachStartedLive(int list, Hook hook) {
     // Components added during the pass wait for their first-frame step.
-    const std::size_t count = componentList.size();
+    const std::vector<Component*>& components = hookLists[list];
+    const std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = componentList[i];
+        Component* component = components[i];
         if (component && component->started && component->live && !component->destroyPending) hook(*component);
     }
 }
@@ -142,7 +155,7 @@ void Engine::RunFixedSteps(float deltaTime) {
         fixedAccumulator -= step;
         ++steps;
         clock.inFixedStep = true;
-        ForEachStartedLive([](Component& c) { c.OnFixedStep(); });
+        ForEachStartedLive(0, [](Component& c) { c.OnFixedStep(); });
         for (std::size_t i = 0; i < services.size(); ++i) services[i]->PhysicsStep(clock.fixedStep);
         clock.inFixedStep = false;
     }
@@ -157,9 +170,9 @@ void Engine::RunFrame(float deltaTime) {
     RunFirstFrameSteps();                                                   // 1
     RunFixedSteps(deltaTime);                                               // 2
     for (std::size_t i = 0; i < services.size(); ++i) services[i]->ProcessInput();  // 3
-    ForEachStartedLive([](Component& c) { c.OnFrame(); });                  // 4
+    ForEachStartedLive(1, [](Component& c) { c.OnFrame(); });               // 4
     for (std::size_t i = 0; i < services.size(); ++i) services[i]->Tick(deltaTime);  // 5
-    ForEachStartedLive([](Component& c) { c.OnAfterFrame(); });             // 6
+    ForEachStartedLive(2, [](Component& c) { c.OnAfterFrame(); });          // 6
     ProcessSceneLoads();                                                    // 7
     ProcessDestroyQueue();                                                  // 8
     for (std::size_t i = 0; i < services.size(); ++i) services[i]->EndOfFrame();
@@ -250,8 +263,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
         for (const auto& component : o->components) component->destroyPending = true;
     for (SceneObject* o : subtree)
         for (const auto& component : o->components) {
-            componentList[component->listIndex] = nullptr;
-            componentListHasHoles = true;
+            UnregisterComponent(*component);
             component->life.reset();
         }
     for (SceneObject* o : subtree) o->life.reset();
@@ -279,8 +291,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
 void Engine::DestroyComponentNow(Component& component) {
     component.Deactivate();
     if (component.created) component.OnDestroyed();
-    componentList[component.listIndex] = nullptr;
-    componentListHasHoles = true;
+    UnregisterComponent(component);
     component.life.reset();
     auto& list = component.owner->components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
@@ -302,16 +313,19 @@ void Engine::ProcessDestroyQueue() {
 }
 
 void Engine::CompactComponentList() {
-    if (!componentListHasHoles) return;
-    std::size_t write = 0;
-    for (std::size_t read = 0; read < componentList.size(); ++read) {
-        Component* component = componentList[read];
-        if (!component) continue;
-        component->listIndex = write;
-        componentList[write++] = component;
+    if (!hookListsHaveHoles) return;
+    for (int list = 0; list < 3; ++list) {
+        std::vector<Component*>& components = hookLists[list];
+        std::size_t write = 0;
+        for (std::size_t read = 0; read < components.size(); ++read) {
+            Component* component = components[read];
+            if (!component) continue;
+            component->hookSlots[list] = write;
+            components[write++] = component;
+        }
+        components.resize(write);
     }
-    componentList.resize(write);
-    componentListHasHoles = false;
+    hookListsHaveHoles = false;
 }
 
 }  // namespace engine

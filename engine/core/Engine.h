@@ -108,7 +108,7 @@ private:
     void RunFirstFrameSteps();
     void RunFixedSteps(float deltaTime);
     template <class Hook>
-    void ForEachStartedLive(Hook hook);
+    void ForEachStartedLive(int list, Hook hook);
     void ProcessSceneLoads();
     void ActivateLoadedScene(std::unique_ptr<Scene> scene);
     void DestroyNow(const std::vector<SceneObject*>& roots);
@@ -121,8 +121,11 @@ private:
     GameClock clock;
     double fixedAccumulator = 0;
     std::uint64_t nextCreationIndex = 1;
-    std::vector<Component*> componentList;
-    bool componentListHasHoles = false;
+    // The components that override OnFixedStep, OnFrame and OnAfterFrame, in
+    // creation order; an unregistered component's slot is emptied and the
+    // lists closed up at the end of the frame.
+    std::vector<Component*> hookLists[3];
+    bool hookListsHaveHoles = false;
     std::vector<Ref<Component>> firstFrameQueue;
     std::vector<Ref<SceneObject>> destroyQueue;
     std::vector<Ref<Component>> componentDestroyQueue;

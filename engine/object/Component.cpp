@@ -1,5 +1,7 @@
 #include "engine/object/Component.h"
 
+#include <map>
+
 #include "engine/core/Engine.h"
 #include "engine/object/SceneObject.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -53,6 +55,20 @@ void Component::Deactivate() {
 }  // namespace engine
 
 namespace engine {
+
+namespace {
+std::map<std::type_index, unsigned>& HookTable() {
+    static std::map<std::type_index, unsigned> table;
+    return table;
+}
+}  // namespace
+
+void SetClassHooks(std::type_index type, unsigned hooks) { HookTable()[type] = hooks; }
+
+unsigned ClassHooks(std::type_index type) {
+    auto found = HookTable().find(type);
+    return found == HookTable().end() ? kAllHooks : found->second;
+}
 
 TQ_REGISTER_AS(Component, Component, void, "Component", Component) {
     type.Operation("SetEnabled", &Component::SetEnabled);

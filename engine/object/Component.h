@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 
 #include "engine/base/Ref.h"
 
@@ -20,6 +21,21 @@ class Transform;
 struct TypeInfo;
 template <class T>
 class TypeBuilder;
+
+// The hooks a component class overrides, so that the frame loop and the
+// contact dispatch call only components that have something to do. A class
+// registered with TQ_REGISTER_COMPONENT records its own; any other class
+// counts as overriding every hook.
+enum ComponentHook : unsigned {
+    kHookFixedStep = 1u << 0,
+    kHookFrame = 1u << 1,
+    kHookAfterFrame = 1u << 2,
+    kHookTrigger = 1u << 3,    // any of the three trigger hooks
+    kHookCollision = 1u << 4,  // any of the three collision hooks
+    kAllHooks = (1u << 5) - 1,
+};
+void SetClassHooks(std::type_index type, unsigned hooks);
+unsigned ClassHooks(std::type_index type);
 
 class Component {
 public:
@@ -87,7 +103,10 @@ private:
     SceneObject* owner = nullptr;
     std::shared_ptr<LifeToken> life;
     std::uint64_t creationIndex = 0;
-    std::size_t listIndex = 0;
+    // Slots in the engine's per-hook lists (kNoSlot when not listed).
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+    std::size_t hookSlots[3] = {kNoSlot, kNoSlot, kNoSlot};
+    unsigned hooks = kAllHooks;
     bool enabled = true;
     bool created = false;
     bool live = false;
@@ -95,5 +114,19 @@ private:
     bool queuedForFirstFrame = false;
     bool destroyPending = false;
 };
+
+namespace detail {
+template <class Member>
+struct HookOwner;
+template <class C, class R, class... A>
+struct HookOwner<R (C::*)(A...)> {
+    using type = C;
+};
+// Whether `member` (a &T::Hook) names an override rather than Component's own.
+template <class Member>
+constexpr bool Overrides(Member) {
+    return !std::is_same_v<typename HookOwner<Member>::type, Component>;
+}
+}  // namespace detail
 
 }  // namespace engine

@@ -55,6 +55,7 @@ void SceneObject::RefreshActive() {
 void SceneObject::AttachChild(std::unique_ptr<SceneObject> child) {
     child->parent = this;
     child->scene = nullptr;
+    child->transform.NoteParentChanged();
     SceneObject& attached = *child;
     children.push_back(std::move(child));
     attached.RefreshActive();
@@ -66,6 +67,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
     std::unique_ptr<SceneObject> detached = std::move(*it);
     children.erase(it);
     detached->parent = nullptr;
+    detached->transform.NoteParentChanged();
     return detached;
 }
 
@@ -97,7 +99,6 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
         Scene* target = ownScene ? ownScene : &engine->ActiveScene();
         target->AddRoot(std::move(self));
     }
-    transform.NoteParentChanged();
     if (keepWorld) {
         Transform* parentTransform = transform.Parent();
         if (parentTransform) {
@@ -161,7 +162,7 @@ void SceneObject::CallOperation(const std::string& operation) {
         if (!component || component->IsDestroyPending()) continue;
         const TypeInfo* type = component->Type();
         if (!type) continue;
-        const OperationInfo* op = type->FindOperation(operation);
+        const OperationInfo* op = type->FindOperation(operation, 0);
         if (op && op->parameters.empty()) op->invoke(component, {});
     }
 }

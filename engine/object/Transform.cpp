@@ -34,9 +34,32 @@ std::uint64_t Transform::WorldStamp() const {
     return stamp;
 }
 
+void Transform::ForgetWorld() const {
+    if (!keptBelow) return;
+    keptBelow = false;
+    kept = 0;
+    for (const auto& child : owner->Children()) child->GetTransform().ForgetWorld();
+}
+
+void Transform::NoteKept() const {
+    for (const Transform* at = this; at && !at->keptBelow; at = at->Parent()) at->keptBelow = true;
+}
+
 Vector3 Transform::Position() const {
+    if (kept & kPosition) return worldPosition;
     Transform* parent = Parent();
-    return parent ? parent->TransformPoint(localPosition) : localPosition;
+    worldPosition = parent ? parent->TransformPoint(localPosition) : localPosition;
+    kept |= kPosition;
+    NoteKept();
+    return worldPosition;
+}
+
+float Transform::RotationZ() const {
+    if (kept & kAngle) return worldAngleZ;
+    worldAngleZ = Rotation().EulerAngles().z;
+    kept |= kAngle;
+    NoteKept();
+    return worldAngleZ;
 }
 
 void Transform::SetPosition(Vector3 position) {
@@ -45,8 +68,12 @@ void Transform::SetPosition(Vector3 position) {
 }
 
 Quaternion Transform::Rotation() const {
+    if (kept & kRotation) return worldRotation;
     Transform* parent = Parent();
-    return parent ? parent->Rotation() * localRotation : localRotation;
+    worldRotation = parent ? parent->Rotation() * localRotation : localRotation;
+    kept |= kRotation;
+    NoteKept();
+    return worldRotation;
 }
 
 void Transform::SetRotation(Quaternion rotation) {
@@ -61,8 +88,12 @@ void Transform::SetRotationZ(float degrees) {
 }
 
 Vector3 Transform::LossyScale() const {
+    if (kept & kScale) return worldScale;
     Transform* parent = Parent();
-    return parent ? Vector3::Scale(parent->LossyScale(), localScale) : localScale;
+    worldScale = parent ? Vector3::Scale(parent->LossyScale(), localScale) : localScale;
+    kept |= kScale;
+    NoteKept();
+    return worldScale;
 }
 
 void Transform::Rotate(Vector3 degrees, Space space) {

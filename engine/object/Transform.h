@@ -1,7 +1,9 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent.
-// World values are composed through the parents on each read (no caching), so
-// they are always current after any change anywhere up the hierarchy.
+// World values are composed through the parents when first read and kept
+// until this transform or one above it changes: a change clears the kept
+// values of its subtree (only as deep as any were kept), so reads are always
+// current and a level of resting objects reads its poses for free.
 #include <cstdint>
 
 #include "engine/base/Quaternion.h"
@@ -38,7 +40,7 @@ public:
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
     // The world rotation's angle about z, in degrees: the rotation of 2D objects.
-    float RotationZ() const { return EulerAngles().z; }
+    float RotationZ() const;
     void SetRotationZ(float degrees);
     // World scale as the product of the local scales up the hierarchy (exact
     // without rotations that mix axes).
@@ -70,8 +72,22 @@ private:
     void Changed() {
         ++version;
         ++changeCount;
+        ForgetWorld();
     }
+    // Clears the kept world values here and below.
+    void ForgetWorld() const;
+    // Marks this transform and those above as holding kept values.
+    void NoteKept() const;
     static inline std::uint64_t changeCount = 0;
+
+    enum Kept : unsigned { kPosition = 1, kRotation = 2, kScale = 4, kAngle = 8 };
+    mutable unsigned kept = 0;
+    // Some transform at or below this one holds kept values.
+    mutable bool keptBelow = false;
+    mutable Vector3 worldPosition;
+    mutable Quaternion worldRotation;
+    mutable Vector3 worldScale;
+    mutable float worldAngleZ = 0;
 
     SceneObject* owner;
     Vector3 localPosition;

@@ -668,6 +668,7 @@ void Physics2D::DeliverTo(SceneObject& object, EventKind kind, bool trigger, Col
     // By index: a hook may add components to the object.
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
         Component* component = object.Components()[i].get();
+        if (!(component->hooks & (trigger ? kHookTrigger : kHookCollision))) continue;
         if (!component->created || !component->enabled || component->destroyPending) continue;
         if (!otherRef) return;
         if (trigger) {

@@ -69,6 +69,8 @@ struct TypeInfo {
     // Searches this type, then its bases.
     const FieldInfo* FindField(const std::string& fieldName) const;
     const OperationInfo* FindOperation(const std::string& operationName) const;
+    // The overload of that name taking `arity` parameters (any when < 0).
+    const OperationInfo* FindOperation(const std::string& operationName, int arity) const;
     // Fields of the bases first, then this type's.
     std::vector<const FieldInfo*> AllFields() const;
     std::vector<const PropertyInfo*> AllProperties() const;
@@ -223,7 +225,9 @@ bool RegisterType(const char* name, TypeKind kind, void (*describe)(TypeBuilder<
 }  // namespace engine
 
 // Inside a class: lets its registration read private fields.
-#define TQ_REFLECT(Type) friend void TqDescribe_##Type(::engine::TypeBuilder<Type>& type);
+#define TQ_REFLECT(Type)                                            \
+    friend void TqDescribe_##Type(::engine::TypeBuilder<Type>& type); \
+    friend struct TqHooks_##Type;
 
 #define TQ_REGISTER_AS(Ident, Type, Base, Name, Kind)                                                      \
     void TqDescribe_##Ident(::engine::TypeBuilder<Type>& type);                                              \
@@ -231,5 +235,36 @@ bool RegisterType(const char* name, TypeKind kind, void (*describe)(TypeBuilder<
         ::engine::detail::RegisterType<Type, Base>(Name, ::engine::TypeKind::Kind, &TqDescribe_##Ident);     \
     void TqDescribe_##Ident([[maybe_unused]] ::engine::TypeBuilder<Type>& type)
 
-#define TQ_REGISTER_COMPONENT(Type, Base) TQ_REGISTER_AS(Type, Type, Base, #Type, Component)
+// Records which hooks the class overrides (Component.h), then registers it.
+// Only a class with TQ_REFLECT lets the check see its hooks; another counts
+// as overriding them all.
+#define TQ_REGISTER_COMPONENT(Type, Base)                                                                      \
+    struct TqHooks_##Type {                                                                                    \
+        template <class T = Type>                                                                              \
+        static unsigned Mask() {                                                                               \
+            using ::engine::detail::Overrides;                                                                 \
+            if constexpr (requires {                                                                           \
+                              &T::OnFixedStep, &T::OnFrame, &T::OnAfterFrame, &T::OnTriggerEntered,           \
+                                  &T::OnTriggerStaying, &T::OnTriggerExited, &T::OnCollisionBegan,             \
+                                  &T::OnCollisionStaying, &T::OnCollisionEnded;                                \
+                          }) {                                                                                 \
+                return (Overrides(&T::OnFixedStep) ? ::engine::kHookFixedStep : 0u) |                          \
+                       (Overrides(&T::OnFrame) ? ::engine::kHookFrame : 0u) |                                  \
+                       (Overrides(&T::OnAfterFrame) ? ::engine::kHookAfterFrame : 0u) |                        \
+                       (Overrides(&T::OnTriggerEntered) || Overrides(&T::OnTriggerStaying) ||                  \
+                                Overrides(&T::OnTriggerExited)                                                 \
+                            ? ::engine::kHookTrigger                                                           \
+                            : 0u) |                                                                            \
+                       (Overrides(&T::OnCollisionBegan) || Overrides(&T::OnCollisionStaying) ||                \
+                                Overrides(&T::OnCollisionEnded)                                                \
+                            ? ::engine::kHookCollision                                                         \
+                            : 0u);                                                                             \
+            } else {                                                                                           \
+                return ::engine::kAllHooks;                                                                    \
+            }                                                                                                  \
+        }                                                                                                      \
+    };                                                                                                         \
+    [[maybe_unused]] static const bool tqHooks_##Type =                                                        \
+        (::engine::SetClassHooks(typeid(Type), TqHooks_##Type::Mask()), true);                                 \
+    TQ_REGISTER_AS(Type, Type, Base, #Type, Component)
 #define TQ_REGISTER_STRUCT(Type) TQ_REGISTER_AS(Type, Type, void, #Type, Struct)
