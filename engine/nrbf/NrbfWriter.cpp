@@ -1,12 +1,14 @@
 #include "engine/nrbf/NrbfWriter.h"
 
+#include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 namespace engine::nrbf {
@@ -51,6 +53,43 @@ std::optional<ListItems> ListOf(const BorrowedValue& value) {
     if (const auto* list = std::get_if<BorrowedList>(&value)) return ListItems{nullptr, list->items};
     return std::nullopt;
 }
+
+// The ids of the strings written so far, keyed by views of the caller's
+// strings (which outlive the session). Open addressing in one array sized for
+// the session's strings: no allocation per string.
+class StringIds {
+public:
+    void Reserve(std::size_t count) {
+        if (2 * count > slots.size()) Rehash(std::bit_ceil(std::max<std::size_t>(16, 2 * count)));
+    }
+    // The id stored for `text` (0 when it was just added) and whether it was added.
+    std::pair<std::int32_t*, bool> Insert(std::string_view text) {
+        if (2 * (used + 1) > slots.size()) Rehash(std::max<std::size_t>(16, 2 * slots.size()));
+        std::size_t index = std::hash<std::string_view>{}(text) & (slots.size() - 1);
+        while (slots[index].taken) {
+            if (slots[index].text == text) return {&slots[index].id, false};
+            index = (index + 1) & (slots.size() - 1);
+        }
+        slots[index] = {text, 0, true};
+        ++used;
+        return {&slots[index].id, true};
+    }
+
+private:
+    struct Slot {
+        std::string_view text;
+        std::int32_t id = 0;
+        bool taken = false;
+    };
+    void Rehash(std::size_t size) {
+        std::vector<Slot> old = std::exchange(slots, std::vector<Slot>(size));
+        used = 0;
+        for (const Slot& slot : old)
+            if (slot.taken) *Insert(slot.text).first = slot.id;
+    }
+    std::vector<Slot> slots;
+    std::size_t used = 0;
+};
 
 // One serialisation: the output, the id counter and what has been written.
 class Session {
@@ -134,7 +173,7 @@ private:
     // An estimate; the output still grows if it is short.
     void Reserve(std::size_t bytes, std::size_t strings) {
         out.reserve(bytes);
-        stringIds.reserve(strings);
+        stringIds.Reserve(strings);
     }
 
     template <class V>
@@ -250,14 +289,14 @@ private:
     }
 
     void StringObject(std::string_view text) {
-        auto [it, added] = stringIds.try_emplace(text, 0);
-        it->second = Lookup(it->second);
+        auto [id, added] = stringIds.Insert(text);
+        *id = Lookup(*id);
         if (!added) {
-            Reference(it->second);
+            Reference(*id);
             return;
         }
         Record(RecordType::BinaryObjectString);
-        I32(it->second);
+        I32(*id);
         String(text);
     }
 
@@ -309,8 +348,7 @@ private:
     std::vector<std::uint8_t> out;
     std::int32_t nextId = 1;
     std::int32_t previousId = 0;
-    // Keys view the caller's strings, which outlive the session.
-    std::unordered_map<std::string_view, std::int32_t> stringIds;
+    StringIds stringIds;
     std::vector<PendingList> pendingLists;
     std::vector<PendingArray> pendingArrays;
 };
