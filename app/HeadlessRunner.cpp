@@ -45,7 +45,10 @@ int RunHeadless(const PlayOptions& options, const std::filesystem::path& executa
     frame = frames;
 
     if (!options.dumpStateFile.empty()) {
-        auto written = WriteFileAtomically(options.dumpStateFile, DumpState(engine).dump(2) + "\n");
+        // Strings from a save are bytes as written; invalid UTF-8 is shown
+        // replaced, as the save inspector does, rather than stopping the dump.
+        const std::string dump = DumpState(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+        auto written = WriteFileAtomically(options.dumpStateFile, dump + "\n");
         if (!written) {
             std::fprintf(stderr, "tapquest: %s\n", written.Message().c_str());
             return 1;
