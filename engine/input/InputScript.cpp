@@ -1,6 +1,7 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/base/JsonFile.h"
@@ -45,7 +46,8 @@ Result<InputScript> InputScript::Parse(const nlohmann::json& root, const std::st
         const nlohmann::json& entry = list[i];
         if (!entry.is_object()) return MakeError(where + ": expected an object, got " + DescribeJson(entry));
         for (auto it = entry.begin(); it != entry.end(); ++it)
-            if (it.key() != "frame" && it.key() != "type" && it.key() != "screen" && it.key() != "world")
+            if (it.key() != "frame" && it.key() != "type" && it.key() != "screen" && it.key() != "world" &&
+                it.key() != "camera")
                 return MakeError(where + ": unknown key " + Quote(it.key()));
 
         Event event;
@@ -70,6 +72,17 @@ Result<InputScript> InputScript::Parse(const nlohmann::json& root, const std::st
         if (!point) return point.TakeError();
         event.point = *point;
         event.world = hasWorld;
+        if (entry.contains("camera")) {
+            const nlohmann::json& camera = entry["camera"];
+            if (!hasWorld) return MakeError(where + ": \"camera\" goes with \"world\"");
+            if (!camera.is_array() || camera.size() != 3 || !IsFileNumber(camera[0]) || !IsFileNumber(camera[1]) ||
+                !IsFileNumber(camera[2]))
+                return MakeError(where + ": \"camera\" must be [x, y, size] of numbers from -1000000 to 1000000, got " +
+                                 DescribeJson(camera));
+            event.hasCamera = true;
+            event.camera = {static_cast<float>(camera[0].get<double>()), static_cast<float>(camera[1].get<double>()),
+                            static_cast<float>(camera[2].get<double>())};
+        }
         script.events.push_back(event);
     }
     return script;
@@ -90,6 +103,15 @@ void InputScript::Feed(Engine& engine, long long frame) const {
                 continue;
             }
             screen = camera->WorldToScreen({it->point.x, it->point.y, 0}).XY();
+            const Vector3 at = camera->GetTransform().Position();
+            if (it->hasCamera && !divergenceReported &&
+                (std::abs(at.x - it->camera.x) > 1e-3f || std::abs(at.y - it->camera.y) > 1e-3f ||
+                 std::abs(camera->orthographicSize - it->camera.z) > 1e-3f)) {
+                divergenceReported = true;
+                Log::Warning(label + ": event " + std::to_string(it - events.begin()) + " (frame " +
+                             std::to_string(frame) + "): the camera is not where it was when this was recorded; "
+                             "the replay has gone another way");
+            }
         }
         switch (it->type) {
             case EventType::Press: pointer.Press(screen); break;
