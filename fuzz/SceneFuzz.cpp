@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     std::filesystem::remove_all(Root());
     std::filesystem::copy(bundled, Root() / "data", std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(Root() / "save");
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(Root(), ignored);
+    });
     // The project gains the scene "Fuzz".
     std::ifstream in(bundled / "project.json");
     std::string project((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
