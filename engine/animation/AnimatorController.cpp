@@ -93,7 +93,7 @@ Result<void> ReadParameters(const Json& list, const std::string& label, Controll
                 parameter.defaultValue = value.get<bool>() ? 1.0f : 0.0f;
             else if (parameter.type == AnimatorParameterType::Int && value.is_number_integer())
                 parameter.defaultValue = static_cast<float>(value.get<int>());
-            else if (parameter.type == AnimatorParameterType::Float && value.is_number())
+            else if (parameter.type == AnimatorParameterType::Float && IsFileNumber(value))
                 parameter.defaultValue = value.get<float>();
             else
                 return Fail(where, "'default': " + value.dump() + " does not fit the parameter's type");
@@ -123,7 +123,8 @@ Result<void> ReadStates(const Json& list, const std::string& label, Controller& 
         }
         if (list[i].contains("frameRate")) {
             const Json& rate = list[i]["frameRate"];
-            if (!rate.is_number() || rate.get<float>() <= 0) return Fail(where, "'frameRate': expected a number above 0");
+            if (!IsFileNumber(rate) || rate.get<double>() <= 0)
+                return Fail(where, "'frameRate': expected a number above 0, up to 1000000");
             state.frameRate = rate.get<float>();
         }
         if (list[i].contains("loop")) {
@@ -149,7 +150,7 @@ Result<Controller::Condition> ReadCondition(const Json& description, const std::
     if (!ModeFits(condition.mode, parameter.type))
         return Fail(where, "mode " + description["mode"].get<std::string>() + " does not fit parameter '" + parameter.name + "'");
     if (condition.mode != AnimatorConditionMode::If && condition.mode != AnimatorConditionMode::IfNot) {
-        if (!description.contains("threshold") || !description["threshold"].is_number())
+        if (!description.contains("threshold") || !IsFileNumber(description["threshold"]))
             return Fail(where, "'threshold': expected a number");
         condition.threshold = description["threshold"].get<float>();
     }
@@ -181,7 +182,7 @@ Result<void> ReadTransitions(const Json& list, const std::string& label, Control
             transition.conditions.push_back(*condition);
         }
         if (description.contains("exitTime")) {
-            if (!description["exitTime"].is_number() || description["exitTime"].get<float>() < 0)
+            if (!IsFileNumber(description["exitTime"]) || description["exitTime"].get<double>() < 0)
                 return Fail(where, "'exitTime': expected a number 0 or more");
             transition.hasExitTime = true;
             transition.exitTime = description["exitTime"].get<float>();

@@ -46,7 +46,7 @@ Result<std::shared_ptr<AudioMixer>> AudioMixer::FromJson(const Json& root, const
         for (auto it = description.begin(); it != description.end(); ++it) {
             if (it.key() == "name") continue;
             if (it.key() == "volume") {
-                if (!it->is_number() || it->get<float>() < 0 || it->get<float>() > 1)
+                if (!it->is_number() || it->get<double>() < 0 || it->get<double>() > 1)
                     return MakeError(where + ": 'volume': expected a number 0..1, got " + it->dump());
                 group->volume = it->get<float>();
             } else if (it.key() == "parent") {

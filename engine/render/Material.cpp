@@ -41,9 +41,9 @@ Result<std::shared_ptr<Material>> Material::FromJson(const Json& root, const std
         if (it.key() == "floats") {
             if (!it->is_object()) return MakeError(label + ": 'floats': expected an object of names and numbers");
             for (auto f = it->begin(); f != it->end(); ++f) {
-                if (!f->is_number())
+                if (!IsFileNumber(*f))
                     return MakeError(label + ": 'floats." + f.key() + "': expected a number, got " + f->dump());
-                material->floats[f.key()] = f->get<float>();
+                material->floats[f.key()] = static_cast<float>(f->get<double>());
             }
         } else if (it.key() == "highlightColor") {
             LoadContext context(engine, label);

@@ -20,14 +20,15 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, const R
 namespace {
 Result<float> ReadNumber(const Json& root, const char* key, float fallback, const std::string& label) {
     if (!root.contains(key)) return fallback;
-    if (!root[key].is_number()) return MakeError(label + ": '" + key + "': expected a number, got " + root[key].dump());
-    return root[key].get<float>();
+    if (!IsFileNumber(root[key]))
+        return MakeError(label + ": '" + key + "': expected a number from -1000000 to 1000000, got " + DescribeJson(root[key]));
+    return static_cast<float>(root[key].get<double>());
 }
 
 bool IsNumberArray(const Json& value, std::size_t size) {
     if (!value.is_array() || value.size() != size) return false;
     for (const Json& element : value)
-        if (!element.is_number()) return false;
+        if (!IsFileNumber(element)) return false;
     return true;
 }
 }  // namespace
