@@ -60,6 +60,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     const std::filesystem::path bundled = std::filesystem::path(TAPQUEST_SOURCE_DIR) / "data";
     Root() = std::filesystem::temp_directory_path() / ("tapquest-fuzz-scene-" + std::to_string(::getpid()));
     std::filesystem::remove_all(Root());
+    std::filesystem::create_directories(Root());
     std::filesystem::copy(bundled, Root() / "data", std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(Root() / "save");
     std::atexit([] {
