@@ -1,6 +1,7 @@
 #include "engine/animation/AnimatorController.h"
 
 
+#include "engine/base/Quote.h"
 #include "engine/base/JsonFile.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ Result<void> OnlyKeys(const Json& object, const std::string& where, std::initial
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool known = false;
         for (const char* key : keys) known = known || it.key() == key;
-        if (!known) return Fail(where, "unknown key '" + it.key() + "'");
+        if (!known) return Fail(where, "unknown key " + Quote(it.key()));
     }
     return {};
 }
@@ -142,13 +143,13 @@ Result<Controller::Condition> ReadCondition(const Json& description, const std::
     auto name = NameOf(description, "parameter", where);
     if (!name) return name.TakeError();
     condition.parameter = controller.FindParameter(*name);
-    if (condition.parameter < 0) return Fail(where, "no parameter '" + *name + "'");
+    if (condition.parameter < 0) return Fail(where, "no parameter " + Quote(*name));
     auto mode = ConditionMode(description.value("mode", Json()), where);
     if (!mode) return mode.TakeError();
     condition.mode = *mode;
     const Controller::Parameter& parameter = controller.parameters[static_cast<std::size_t>(condition.parameter)];
     if (!ModeFits(condition.mode, parameter.type))
-        return Fail(where, "mode " + description["mode"].get<std::string>() + " does not fit parameter '" + parameter.name + "'");
+        return Fail(where, "mode " + Escape(description["mode"].get<std::string>()) + " does not fit parameter " + Quote(parameter.name));
     if (condition.mode != AnimatorConditionMode::If && condition.mode != AnimatorConditionMode::IfNot) {
         if (!description.contains("threshold") || !IsFileNumber(description["threshold"]))
             return Fail(where, "'threshold': expected a number");
@@ -210,7 +211,7 @@ Result<std::shared_ptr<AnimatorController>> AnimatorController::FromJson(const J
         auto name = NameOf(root, "defaultState", label);
         if (!name) return name.TakeError();
         controller->defaultState = controller->FindState(*name);
-        if (controller->defaultState < 0) return Fail(label, "'defaultState': no state '" + *name + "'");
+        if (controller->defaultState < 0) return Fail(label, "'defaultState': no state " + Quote(*name));
     }
     TQ_TRY(ReadTransitions(root.value("transitions", Json::array()), label, *controller));
     return controller;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Quote.h"
 #include "engine/base/JsonFile.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ Result<std::shared_ptr<AudioMixer>> AudioMixer::FromJson(const Json& root, const
     if (!root.is_object() || !root.contains("groups") || !root["groups"].is_array())
         return MakeError(label + ": expected {\"groups\": [...]}");
     for (auto it = root.begin(); it != root.end(); ++it)
-        if (it.key() != "groups") return MakeError(label + ": unknown key '" + it.key() + "'");
+        if (it.key() != "groups") return MakeError(label + ": unknown key " + Quote(it.key()));
     auto mixer = std::make_shared<AudioMixer>();
     mixer->name = name;
     const Json& list = root["groups"];
@@ -53,9 +54,9 @@ Result<std::shared_ptr<AudioMixer>> AudioMixer::FromJson(const Json& root, const
                 if (!it->is_string()) return MakeError(where + ": 'parent': expected a group name");
                 group->parent = mixer->FindGroup(it->get<std::string>());
                 if (!group->parent)
-                    return MakeError(where + ": 'parent': no group '" + it->get<std::string>() + "' listed before it");
+                    return MakeError(where + ": 'parent': no group " + Quote(it->get<std::string>()) + " listed before it");
             } else {
-                return MakeError(where + ": unknown key '" + it.key() + "'");
+                return MakeError(where + ": unknown key " + Quote(it.key()));
             }
         }
         mixer->groups.push_back(group);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Quote.h"
 #include "engine/base/Files.h"
 #include "engine/base/JsonFile.h"
 
@@ -75,7 +76,7 @@ Result<Project> Project::Load(const std::filesystem::path& path) {
         if (!phone.is_object()) return MakeError(file + ": 'referencePhone': expected an object");
         for (auto it = phone.begin(); it != phone.end(); ++it)
             if (it.key() != "size" && it.key() != "dpi" && it.key() != "minTapTargetMm")
-                return MakeError(file + ": 'referencePhone': unknown key '" + it.key() + "'");
+                return MakeError(file + ": 'referencePhone': unknown key " + Quote(it.key()));
         if (phone.contains("size")) {
             const json& size = phone["size"];
             if (!size.is_array() || size.size() != 2 || !size[0].is_number() || !size[1].is_number() ||

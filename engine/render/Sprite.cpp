@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/base/Quote.h"
 #include "engine/base/JsonFile.h"
 
 namespace engine {
@@ -37,7 +38,7 @@ Result<std::shared_ptr<Sprite>> Sprite::FromJson(const Json& root, const std::st
     if (!root.is_object()) return MakeError(label + ": expected an object");
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "texture" && it.key() != "rect" && it.key() != "pivot" && it.key() != "pixelsPerUnit")
-            return MakeError(label + ": unknown key '" + it.key() + "'");
+            return MakeError(label + ": unknown key " + Quote(it.key()));
     if (!root.contains("texture") || !root["texture"].is_string())
         return MakeError(label + ": 'texture': expected the name of a PNG in sprites/");
     auto texture = engine.Service<AssetLibrary>().Load<Texture>(root["texture"].get<std::string>());
