@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "commands/CommandSequence.h"
 #include "engine/base/Log.h"
 #include "engine/base/Quote.h"
 #include "engine/content/ObjectTemplate.h"
@@ -42,6 +43,7 @@ Result<std::unique_ptr<Engine>> PrepareGame(const PlayOptions& options, const st
     config.dataFolder = Paths::DataFolder(options.dataFolder, executable);
     config.persistentFolder = Paths::PersistentFolder(options.saveFolder);
     auto engine = std::make_unique<Engine>(config);
+    CommandSequence::traceSteps = options.traceCommands;
     TQ_TRY(engine->LoadProject());
     if (!options.language.empty()) engine->Service<Localization>().SetLanguage(options.language);
 
