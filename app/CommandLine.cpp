@@ -6,7 +6,7 @@ const char* Usage() {
     return "usage:\n"
            "  tapquest [play] [--scene NAME] [--data DIR] [--save-dir DIR] [--language LANG]\n"
            "                  [--headless] [--input FILE] [--frames N] [--dump-state FILE] [--clock UTC]\n"
-           "                  [--screenshot FILE --frames N]\n"
+           "                  [--screenshot FILE --frames N] [--ads-outcome OUTCOME] [--ads-ready-delay S]\n"
            "  tapquest save inspect [FILE] | save check [FILE] | save write [FILE]   [--save-dir DIR]\n"
            "  tapquest --help\n"
            "\n"
@@ -16,6 +16,9 @@ const char* Usage() {
            "  --dump-state FILE write every scene object and the stored preferences as JSON at the end\n"
            "  --clock UTC       the device clock's start, e.g. 2026-01-01T12:00:00Z (headless runs)\n"
            "  --screenshot FILE render N frames off-screen and write the last one as PNG\n"
+           "  --ads-outcome OUTCOME  how the built-in advertisement ends by itself: finished (played to\n"
+           "                    the end, the default), skipped (at the first moment it can be), failed\n"
+           "  --ads-ready-delay S    seconds of game time until an advertisement is ready (default 2)\n"
            "  --data DIR        the content folder (default: data/ beside the executable or the source tree)\n"
            "  --save-dir DIR    the folder of saves and preferences (or $TAPQUEST_SAVE_DIR)\n";
 }
@@ -25,6 +28,11 @@ bool ParseCount(const std::string& text, long long& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && out >= 0;
+}
+bool ParseSeconds(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= 0 && out <= 3600;
 }
 }  // namespace
 
@@ -69,6 +77,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             error = value(arg, line.play.screenshotFile);
         } else if (arg == "--language") {
             error = value(arg, line.play.language);
+        } else if (arg == "--ads-outcome") {
+            error = value(arg, line.play.adsOutcome);
+            if (error.empty() && line.play.adsOutcome != "finished" && line.play.adsOutcome != "skipped" &&
+                line.play.adsOutcome != "failed")
+                error = "--ads-outcome needs finished, skipped or failed, got '" + line.play.adsOutcome + "'";
+        } else if (arg == "--ads-ready-delay") {
+            std::string seconds;
+            error = value(arg, seconds);
+            if (error.empty() && !ParseSeconds(seconds, line.play.adsReadyDelay))
+                error = "--ads-ready-delay needs a number of seconds of 0 or more, got '" + seconds + "'";
         } else if (arg == "--frames") {
             std::string count;
             error = value(arg, count);

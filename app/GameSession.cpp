@@ -7,6 +7,8 @@
 #include "engine/content/ObjectTemplate.h"
 #include "engine/base/Paths.h"
 #include "engine/localization/Localization.h"
+#include "game/BuiltInAdsService.h"
+#include "game/RemoteConfig.h"
 #include "utils/DeviceTimeProvider.h"
 
 using namespace engine;
@@ -44,6 +46,14 @@ Result<std::unique_ptr<Engine>> StartGame(const PlayOptions& options, const std:
                    std::chrono::duration_cast<VeskUtils::TickDuration>(std::chrono::duration<double>(gameTime));
         };
     }
+    auto& ads = engine->Service<BuiltInAdsService>();
+    ads.readyDelay = options.adsReadyDelay;
+    ads.outcome = options.adsOutcome == "skipped"  ? BuiltInAdsService::Outcome::Skip
+                  : options.adsOutcome == "failed" ? BuiltInAdsService::Outcome::Fail
+                                                   : BuiltInAdsService::Outcome::Watch;
+    // A headless run takes the remote configuration at a fixed game time, so
+    // the network's speed never changes its log.
+    if (options.headless) engine->Service<RemoteConfig>().deliveryDelay = kRemoteConfigDelivery;
     for (const std::string& name : engine->GetProject().keptTemplates) {
         auto found = engine->Service<TemplateLibrary>().Load(name);
         if (!found) return MakeError("project.json: 'keptTemplates': " + found.Message());

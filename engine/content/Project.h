@@ -20,6 +20,9 @@ struct Project {
     std::vector<std::string> keptTemplates;
     // Sprite sorting layers in drawing order (back first); empty: the renderer's defaults.
     std::vector<std::string> sortingLayers;
+    // Where the game's remote configuration is fetched from (http or https);
+    // empty: nothing is fetched.
+    std::string remoteConfigUrl;
 
     static Result<Project> Load(const std::filesystem::path& file);
     bool HasScene(const std::string& name) const;
