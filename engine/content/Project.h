@@ -23,6 +23,12 @@ struct Project {
     // Where the game's remote configuration is fetched from (http or https);
     // empty: nothing is fetched.
     std::string remoteConfigUrl;
+    // The phone that tap targets are measured on ("referencePhone": {"size":
+    // [w, h] px, "dpi": n, "minTapTargetMm": mm}): a target must be at least
+    // minTapTargetMm across on it.
+    Vector2 referencePhoneSize{1080, 2340};
+    float referencePhoneDpi = 400;
+    float referencePhoneMinTargetMm = 7;
 
     static Result<Project> Load(const std::filesystem::path& file);
     bool HasScene(const std::string& name) const;
