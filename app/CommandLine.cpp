@@ -131,8 +131,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         if (line.saveArguments.size() > 2) return {std::nullopt, "save " + verb + " takes at most one FILE"};
     }
     if (line.command == "play") {
-        if (!line.play.headless && line.play.recordFile.empty() && !line.play.inputFile.empty())
-            return {std::nullopt, "--input goes with --headless (or with --record, to record a scripted session)"};
+        // A screenshot runs fixed frames off-screen, as repeatable as a headless run.
+        if (!line.play.headless && line.play.recordFile.empty() && line.play.screenshotFile.empty() &&
+            !line.play.inputFile.empty())
+            return {std::nullopt,
+                    "--input goes with --headless or --screenshot (or with --record, to record a scripted session)"};
         if (line.play.headless && !line.play.recordFile.empty())
             return {std::nullopt, "--record records a window session; it does not go with --headless"};
         if (!line.play.dumpAtFrames.empty() && line.play.dumpStateFile.empty())

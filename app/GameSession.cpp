@@ -51,9 +51,11 @@ Result<std::unique_ptr<Engine>> PrepareGame(const PlayOptions& options, const st
     ads.outcome = options.adsOutcome == "skipped"  ? BuiltInAdsService::Outcome::Skip
                   : options.adsOutcome == "failed" ? BuiltInAdsService::Outcome::Fail
                                                    : BuiltInAdsService::Outcome::Watch;
-    // A headless run takes the remote configuration at a fixed game time, so
-    // the network's speed never changes its log.
-    if (options.headless) engine->Service<RemoteConfig>().deliveryDelay = kRemoteConfigDelivery;
+    // Runs of fixed frames (headless, off-screen, scripted) take the remote
+    // configuration at a fixed game time, so the network's speed never
+    // changes what they do.
+    if (options.headless || !options.screenshotFile.empty() || !options.inputFile.empty())
+        engine->Service<RemoteConfig>().deliveryDelay = kRemoteConfigDelivery;
     for (const std::string& name : engine->GetProject().keptTemplates) {
         auto found = engine->Service<TemplateLibrary>().Load(name);
         if (!found) return MakeError("project.json: 'keptTemplates': " + found.Message());
