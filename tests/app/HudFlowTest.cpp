@@ -138,6 +138,29 @@ TEST_F(HudFlowTest, BackToTheMenuThroughTheDialogSavesAndContinueRestoresTheLeve
     EXPECT_EQ(Object(continued, "Key"), nullptr) << "the picked key stays picked";
 }
 
+TEST_F(HudFlowTest, ASkippedOrFailedAdvertisementGivesNoUpgradeAndTheOfferComesBack) {
+    struct Case {
+        const char* outcome;
+        const char* line;
+    };
+    // The skip button is tapped a second into the showing; a failing
+    // service fails at once.
+    const Case cases[] = {{"finished", "frame 240 info: Advertisement: skipped"},
+                          {"failed", "frame 150 info: Advertisement: failed"}};
+    testsupport::LocalHttpServer server(R"({"EnableAds": true})");
+    const std::string data = DataServedFrom(server.Url());
+    for (const Case& c : cases) {
+        std::string log = Play("Menu_watch_ad_skip", 330,
+                               data + " --ads-ready-delay 1 --ads-outcome " + std::string(c.outcome));
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        nlohmann::json dump = Dump();
+        EXPECT_EQ((*Component(dump, "GameController", "GameController"))["properties"]["HasAdsUpgrade"], false)
+            << c.outcome;
+        EXPECT_EQ((*Object(dump, "Menu/WatchAd"))["activeSelf"], true) << "offered again once ready: " << c.outcome;
+        EXPECT_EQ((*Object(dump, "Menu/UpgradeInfo"))["activeSelf"], false) << c.outcome;
+    }
+}
+
 // Pixels of an off-screen picture, top row first.
 class Picture {
 public:
