@@ -17,18 +17,24 @@ engine::Task<> AdsUtilities::InitializeAndGetAdsReadyAsync() {
     });
 }
 
+namespace {
+// Where the service's callback leaves the outcome of a showing.
+struct ShowResultHolder {
+    AdsUtilities::ShowResult result = AdsUtilities::ShowResult::Failed;
+    bool done = false;
+};
+}  // namespace
+
 engine::Task<AdsUtilities::ShowResult> AdsUtilities::ShowRewardAdsAsync(std::string placementID) {
-    struct Holder {
-        ShowResult result = ShowResult::Failed;
-        bool done = false;
-    };
-    auto holder = std::make_shared<Holder>();
+    // Shared with the callback, which may come after the task was dropped.
+    auto holder = std::make_shared<ShowResultHolder>();
     Service().Show(placementID, [holder](ShowResult result) {
         holder->result = result;
         holder->done = true;
     });
-    co_await engine::WaitUntil([holder] { return holder->done; });
-    co_return holder->result;
+    const ShowResultHolder* shown = holder.get();
+    co_await engine::WaitUntil([shown] { return shown->done; });
+    co_return shown->result;
 }
 
 const char* ShowResultName(IAdvertisingService::ShowResult result) {
