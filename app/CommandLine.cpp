@@ -8,6 +8,7 @@ const char* Usage() {
            "                  [--headless] [--input FILE] [--frames N] [--dump-state FILE] [--clock UTC]\n"
            "                  [--dump-at F1,F2,...] [--screenshot FILE --frames N] [--record FILE]\n"
            "                  [--ads-outcome OUTCOME] [--ads-ready-delay S]\n"
+           "                  [--trace commands]\n"
            "  tapquest save inspect [FILE] | save check [FILE] | save write [FILE]   [--save-dir DIR]\n"
            "  tapquest check [--data DIR] [SCENE...]\n"
            "  tapquest --help\n"
@@ -24,6 +25,7 @@ const char* Usage() {
            "  --ads-outcome OUTCOME  how the built-in advertisement ends by itself: finished (played to\n"
            "                    the end, the default), skipped (at the first moment it can be), failed\n"
            "  --ads-ready-delay S    seconds of game time until an advertisement is ready (default 2)\n"
+           "  --trace commands  log each cutscene step as it starts and as its wait ends\n"
            "  --data DIR        the content folder (default: data/ beside the executable or the source tree)\n"
            "  --save-dir DIR    the folder of saves and preferences (or $TAPQUEST_SAVE_DIR)\n"
            "  check             load every scene (or the named ones) without playing and report mistakes;\n"
@@ -88,6 +90,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             error = value(arg, line.play.screenshotFile);
         } else if (arg == "--language") {
             error = value(arg, line.play.language);
+        } else if (arg == "--trace") {
+            std::string what;
+            error = value(arg, what);
+            if (error.empty() && what != "commands") error = "--trace knows only 'commands', got '" + what + "'";
+            line.play.traceCommands = error.empty();
         } else if (arg == "--record") {
             error = value(arg, line.play.recordFile);
         } else if (arg == "--dump-at") {

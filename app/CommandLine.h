@@ -22,6 +22,7 @@ struct PlayOptions {
     // ("finished", "skipped", "failed") and seconds until one is ready.
     std::string adsOutcome = "finished";
     double adsReadyDelay = 2;
+    bool traceCommands = false;  // --trace commands
 };
 
 struct CommandLine {
