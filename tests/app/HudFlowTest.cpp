@@ -97,11 +97,11 @@ TEST_F(HudFlowTest, AnAdvertisementWatchedInTheMenuMakesTheNextLevelsWalkFaster)
 }
 
 TEST_F(HudFlowTest, TheKeyDraggedFromTheBarOntoTheGardenDoorOpensIt) {
-    std::string log = Play("Level_1_1_drag_key_onto_door", 900, " --scene Level_1_1 --dump-at 320");
+    std::string log = Play("Level_1_1_drag_key_onto_door", 1050, " --scene Level_1_1 --dump-at 470");
     EXPECT_NE(log.find("Key: picked"), std::string::npos) << log;
     EXPECT_NE(log.find("GardenDoor: opened"), std::string::npos) << log;
 
-    nlohmann::json beforeDrag = Dump("dump.320.json");
+    nlohmann::json beforeDrag = Dump("dump.470.json");
     const nlohmann::json* bar = Object(beforeDrag, "GameplayHUD/InventoryBar");
     ASSERT_TRUE(bar);
     EXPECT_EQ((*bar)["activeSelf"], true) << "the picked key opened the bar";
@@ -117,12 +117,12 @@ TEST_F(HudFlowTest, TheKeyDraggedFromTheBarOntoTheGardenDoorOpensIt) {
 
 TEST_F(HudFlowTest, BackToTheMenuThroughTheDialogSavesAndContinueRestoresTheLevel) {
     // Pick the key; menu, "no"; menu, "yes"; then continue in the menu.
-    std::string log = Play("Level_1_1_back_to_menu_and_continue", 900, " --scene Level_1_1 --dump-at 360,590");
+    std::string log = Play("Level_1_1_back_to_menu_and_continue", 1050, " --scene Level_1_1 --dump-at 510,740");
 
-    nlohmann::json answeredNo = Dump("dump.360.json");
+    nlohmann::json answeredNo = Dump("dump.510.json");
     EXPECT_EQ(answeredNo["activeScene"], "Level_1_1") << "play goes on after no";
     EXPECT_EQ((*Object(answeredNo, "GameplayHUD/ConfirmDialog/Panel"))["activeSelf"], false);
-    EXPECT_EQ(Dump("dump.590.json")["activeScene"], "MenuScene");
+    EXPECT_EQ(Dump("dump.740.json")["activeScene"], "MenuScene");
 
     apptest::RunResult inspect = apptest::RunApp("save inspect --save-dir '" + (folder.root / "save").string() + "'");
     ASSERT_EQ(inspect.status, 0) << inspect.output;
@@ -185,7 +185,7 @@ private:
 TEST_F(HudFlowTest, PicturesOfTheOpenBarWithTheKeyAndOfTheMenuWithTheOffer) {
     const std::filesystem::path hud = folder.root / "hud.png";
     apptest::RunResult run = apptest::RunApp(
-        "play --scene Level_1_1 --frames 320 --save-dir '" + (folder.root / "save").string() +
+        "play --scene Level_1_1 --frames 470 --save-dir '" + (folder.root / "save").string() +
         "' --input '" TAPQUEST_SOURCE_DIR "/tests/data/scripts/Level_1_1_drag_key_onto_door.json' --screenshot '" +
         hud.string() + "'");
     ASSERT_EQ(run.status, 0) << run.output;

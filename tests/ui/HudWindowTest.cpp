@@ -96,18 +96,18 @@ protected:
 };
 
 TEST_F(HudWindowTest, TheKeyGoesFromTheBarOntoTheDoorAndTheMenuQuestionIsAnsweredNo) {
-    Start("Level_1_1");
+    Start("Level_1_1");  // its intro takes the first two seconds
     bool barShownBeforeDrag = false, questionAsked = false;
-    Play(700, {
-                  {30, [&] { Click(ScreenOf({-10, -2.5f})); }},
-                  {320, [&] { barShownBeforeDrag = ActiveAt("GameplayHUD/InventoryBar/InventoryItemButton/Icon"); }},
-                  {330, [&] { PushMouse(SDL_MOUSEBUTTONDOWN, {320, 71}); }},
-                  {331, [&] { PushMouse(SDL_MOUSEMOTION, {322, 150}); }},
-                  {335, [&] { PushMouse(SDL_MOUSEMOTION, ScreenOf({-11, 3.9f})); }},
-                  {340, [&] { PushMouse(SDL_MOUSEBUTTONUP, ScreenOf({-11, 3.9f})); }},
-                  {600, [&] { Click({1175, 664}); }},
-                  {610, [&] { questionAsked = TwoOptionPanel::Instance && TwoOptionPanel::Instance->IsOpen(); }},
-                  {620, [&] { Click({490, 270}); }},
+    Play(850, {
+                  {180, [&] { Click(ScreenOf({-10, -2.5f})); }},
+                  {470, [&] { barShownBeforeDrag = ActiveAt("GameplayHUD/InventoryBar/InventoryItemButton/Icon"); }},
+                  {480, [&] { PushMouse(SDL_MOUSEBUTTONDOWN, {320, 71}); }},
+                  {481, [&] { PushMouse(SDL_MOUSEMOTION, {322, 150}); }},
+                  {485, [&] { PushMouse(SDL_MOUSEMOTION, ScreenOf({-11, 3.9f})); }},
+                  {490, [&] { PushMouse(SDL_MOUSEBUTTONUP, ScreenOf({-11, 3.9f})); }},
+                  {750, [&] { Click({1175, 664}); }},
+                  {760, [&] { questionAsked = TwoOptionPanel::Instance && TwoOptionPanel::Instance->IsOpen(); }},
+                  {770, [&] { Click({490, 270}); }},
               });
     EXPECT_TRUE(Logged("Key: picked"));
     EXPECT_TRUE(barShownBeforeDrag) << "the key's icon in the open bar";
