@@ -1,10 +1,10 @@
 # make run   - install what is missing, build, play the game in a window
-# make test  - install what is missing, build release and sanitizer builds, run every test
+# make test  - install what is missing, build the release, sanitizer and Clang builds, run every test
 # make bench - build the release build and run the benchmarks
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps run play test test-release test-asan bench build clean
+.PHONY: deps run play test bench build clean
 
 deps:
 	@scripts/install-deps
@@ -23,6 +23,9 @@ test: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	cmake --preset clang >/dev/null
+	cmake --build --preset clang -j $(JOBS)
+	ctest --preset clang -j $(JOBS)
 
 bench: build
 	build/release/tapquest_bench

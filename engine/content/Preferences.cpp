@@ -79,7 +79,7 @@ void Preferences::DeleteAll() {
 
 std::string Preferences::DumpJson() const {
     nlohmann::json root = nlohmann::json::object();
-    for (const auto& [key, value] : values) std::visit([&](const auto& v) { root[key] = v; }, value);
+    for (const auto& [key, value] : values) std::visit([&root, &name = key](const auto& v) { root[name] = v; }, value);
     return root.dump(2);
 }
 
