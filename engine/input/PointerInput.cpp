@@ -85,7 +85,7 @@ std::vector<PointerInput::Hit> PointerInput::HitsAt(Vector2 screenPoint) {
         hits.push_back({element.component->SelfRef(), element.component->Object().SelfRef()});
 
     Screen* screen = engine.FindService<Screen>();
-    Camera* camera = screen ? screen->MainCamera() : nullptr;
+    Camera* camera = screen ? screen->ViewCamera() : nullptr;
     if (!camera) return hits;
     const Vector3 world = camera->ScreenToWorld({screenPoint.x, screenPoint.y, 0});
     const float cameraZ = camera->GetTransform().Position().z;

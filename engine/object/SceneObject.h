@@ -145,7 +145,7 @@ private:
     Engine* engine;
     std::shared_ptr<LifeToken> life;
     std::string name;
-    std::string tag = "Untagged";
+    std::string tag;
     int layer = 0;
     bool activeSelf = true;
     bool activeInHierarchy = false;
