@@ -1,6 +1,7 @@
 #include "engine/animation/AnimatorController.h"
 
 
+#include "engine/core/Engine.h"
 #include "engine/base/JsonFile.h"
 
 namespace engine {

@@ -1,5 +1,5 @@
 #pragma once
-// Field codecs for the basic field types. Included by TypeRegistry.h; include that.
+// Field codecs for the basic field types, used by TypeRegistry.h's TypeBuilder.
 #include <cmath>
 #include <limits>
 #include <string>
@@ -11,6 +11,7 @@
 #include "engine/object/SceneObject.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace engine {
 
