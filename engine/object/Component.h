@@ -73,7 +73,7 @@ private:
     friend class SceneObject;
     friend class Engine;
     friend class Physics2D;
-    friend class SceneLoader;
+    friend class ObjectBuilder;
 
     void Activate();
     void Deactivate();

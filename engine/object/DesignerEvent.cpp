@@ -1,7 +1,7 @@
 #include "engine/object/DesignerEvent.h"
 
 #include "engine/base/Log.h"
-#include "engine/reflect/OperationCall.h"
+#include "engine/object/OperationCall.h"
 #include "engine/object/SceneObject.h"
 
 namespace engine {

@@ -116,8 +116,7 @@ public:
 private:
     friend class Engine;
     friend class Scene;
-    friend class SceneLoader;
-    friend class ObjectTemplate;
+    friend class ObjectBuilder;
     friend void TqDescribe_SceneObject(TypeBuilder<SceneObject>& type);
 
     template <class T>

@@ -8,7 +8,6 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
-#include "engine/object/SceneObject.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
 #include "engine/reflect/TypeInfo.h"
@@ -24,7 +23,13 @@ inline Error TypeError(const char* expected, const Json& got) {
 }
 // Follows a path to a scene object during the reference fix-ups.
 Result<SceneObject*> ResolvePath(const Json& value, LoadContext& context);
+// The path of an object, or of the object of a transform or component; null for none.
 Json PathOf(const SceneObject* object);
+Json PathOf(const Transform* transform);
+Json PathOf(const Component* component);
+// The n-th component that `matches` on the object at a path ("path", or
+// {"object": path, "index": n}).
+Result<Ref<Component>> ComponentAt(const Json& value, LoadContext& context, bool (*matches)(const Component&));
 }  // namespace detail
 
 template <>
@@ -186,21 +191,18 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         if (value.is_null() || (value.is_string() && value.get<std::string>().empty())) return {};
         if (!value.is_string() && !value.is_object()) return detail::TypeError("an object path", value);
         context.Defer([value, &out, &context]() -> Result<void> {
-            Json path = value.is_object() ? value.value("object", Json()) : value;
-            int index = value.is_object() ? value.value("index", 0) : 0;
-            auto object = detail::ResolvePath(path, context);
-            if (!object) return object.TakeError();
-            auto found = (*object)->template FindComponents<T>();
-            if (index < 0 || static_cast<std::size_t>(index) >= found.size())
-                return MakeError("object '" + path.get<std::string>() + "' has no component of the referenced type");
-            out = found[static_cast<std::size_t>(index)]->template SelfRef<T>();
+            auto found = detail::ComponentAt(value, context, [](const Component& c) {
+                return dynamic_cast<const T*>(&c) != nullptr;
+            });
+            if (!found) return found.TakeError();
+            out = found->template Cast<T>();
             return {};
         });
         return {};
     }
     static Json Write(const Ref<T>& value) {
-        T* target = value.Get();
-        return target ? detail::PathOf(&static_cast<Component*>(target)->Object()) : Json();
+        const Component* target = value.Get();
+        return detail::PathOf(target);
     }
 };
 

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "engine/base/Result.h"
-#include "engine/object/Component.h"
 #include "engine/reflect/LoadContext.h"
 #include "engine/reflect/Value.h"
 
 namespace engine {
+
+class Component;
+class Engine;
 
 using Json = nlohmann::json;
 
