@@ -11,17 +11,16 @@
 #include <vector>
 
 #include "engine/base/CallbackList.h"
-#include "engine/object/EngineService.h"
 #include "engine/base/GameClock.h"
-#include "engine/content/Project.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Result.h"
+#include "engine/content/Project.h"
+#include "engine/object/EngineService.h"
+#include "engine/object/Scene.h"
+#include "engine/object/SceneObject.h"
 
 namespace engine {
 
-class Component;
-class Scene;
-class SceneObject;
 class SceneLoad;
 
 struct EngineConfig {
@@ -155,13 +154,6 @@ private:
     long long loadedFrame = -1;
     std::unique_ptr<Scene> scene;
 };
-
-}  // namespace engine
-
-#include "engine/object/Scene.h"
-#include "engine/object/SceneObject.h"
-
-namespace engine {
 
 template <class T>
 T* Engine::FindInScenes(bool includeInactive) const {

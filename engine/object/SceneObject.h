@@ -116,8 +116,7 @@ public:
 private:
     friend class Engine;
     friend class Scene;
-    friend class SceneLoader;
-    friend class ObjectTemplate;
+    friend class ObjectBuilder;
     friend void TqDescribe_SceneObject(TypeBuilder<SceneObject>& type);
 
     template <class T>
@@ -145,7 +144,7 @@ private:
     Engine* engine;
     std::shared_ptr<LifeToken> life;
     std::string name;
-    std::string tag = "Untagged";
+    std::string tag;
     int layer = 0;
     bool activeSelf = true;
     bool activeInHierarchy = false;

@@ -2,7 +2,7 @@
 
 #include "engine/base/Quote.h"
 #include "engine/base/Log.h"
-#include "engine/reflect/OperationCall.h"
+#include "engine/object/OperationCall.h"
 #include "engine/object/SceneObject.h"
 
 namespace engine {

@@ -6,11 +6,11 @@
 #include <type_traits>
 #include <variant>
 
-#include "engine/object/Component.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
 
+class Component;
 class SceneObject;
 class Transform;
 

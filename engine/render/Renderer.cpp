@@ -44,7 +44,7 @@ void Renderer::SetScreenSize(Vector2 size) { engine.Service<Screen>().SetSize(si
 RenderView Renderer::View() const {
     RenderView view;
     view.screenSize = ScreenSize();
-    if (const Camera* camera = engine.Service<Screen>().MainCamera()) {
+    if (const Camera* camera = engine.Service<Screen>().ViewCamera()) {
         const Transform& transform = camera->GetTransform();
         view.cameraPosition = transform.Position().XY();
         view.cameraZ = transform.Position().z;

@@ -49,7 +49,7 @@ TEST_F(SpriteRendererTest, ASpriteFromTheSceneFileLandsAtItsPositionThroughTheVi
     EXPECT_FLOAT_EQ(crate->highlight, 0);
 }
 
-TEST_F(SpriteRendererTest, TheMainCameraGivesTheViewAndItsClipPlanesTheDepthRange) {
+TEST_F(SpriteRendererTest, TheViewCameraGivesTheViewAndItsClipPlanesTheDepthRange) {
     SceneObject& cameraObject = engine.CreateObject("Camera");
     cameraObject.GetTransform().SetPosition({2, 1, -10});
     auto& camera = cameraObject.AddComponent<Camera>();

@@ -1,4 +1,4 @@
-#include "engine/reflect/OperationCall.h"
+#include "engine/object/OperationCall.h"
 
 #include <limits>
 
@@ -96,14 +96,8 @@ Json WriteArgument(const Value& value) {
         case ValueKind::Float: return std::get<float>(value);
         case ValueKind::String: return std::get<std::string>(value);
         case ValueKind::Object: return detail::PathOf(std::get<Ref<SceneObject>>(value).Get());
-        case ValueKind::Transform: {
-            Transform* t = std::get<Ref<Transform>>(value).Get();
-            return t ? detail::PathOf(&t->Object()) : Json();
-        }
-        case ValueKind::Component: {
-            Component* c = std::get<Ref<Component>>(value).Get();
-            return c ? detail::PathOf(&c->Object()) : Json();
-        }
+        case ValueKind::Transform: return detail::PathOf(std::get<Ref<Transform>>(value).Get());
+        case ValueKind::Component: return detail::PathOf(std::get<Ref<Component>>(value).Get());
         default: return Json();
     }
 }
