@@ -22,18 +22,17 @@ bool InteractableWithRequiredItem::Interact(std::shared_ptr<ItemData> item, engi
     }
     if (destroyedItem && fromHand) go->Destroy();
 
-    // Always on a later frame, never inside Interact.
+    // Always on a later frame, never inside Interact. The item is already
+    // consumed, so the entry's event must come even if this object is gone
+    // by then: the timer keeps a copy of it and is tied to nothing.
     auto self = SelfRef<InteractableWithRequiredItem>();
-    engine::Timers::After(
-        fromHand ? 0.0 : kInventoryItemDelay,
-        [self, item, go, index] {
-            InteractableWithRequiredItem* target = self.Get();
-            if (!target) return;
-            target->OnCorrectItemInteracted(item, target->destroyedItem ? engine::Ref<engine::SceneObject>() : go);
-            if (static_cast<std::size_t>(index) < target->requires_.size())
-                target->requires_[static_cast<std::size_t>(index)].onCorrect.Invoke();
-        },
-        Object().SelfRef());
+    engine::Ref<engine::SceneObject> handedOn = destroyedItem ? engine::Ref<engine::SceneObject>() : go;
+    engine::Timers::After(fromHand ? 0.0 : kInventoryItemDelay,
+                          [self, item, handedOn, onCorrect = requires_[static_cast<std::size_t>(index)].onCorrect]() mutable {
+                              if (InteractableWithRequiredItem* target = self.Get())
+                                  target->OnCorrectItemInteracted(item, handedOn);
+                              onCorrect.Invoke();
+                          });
     return true;
 }
 
