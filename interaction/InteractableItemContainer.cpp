@@ -42,13 +42,12 @@ void InteractableItemContainer::OnCorrectItemInteracted(std::shared_ptr<ItemData
 
     if (auto* held = placed->FindComponent<PickableOnHand>()) {
         // The put-down slide would carry the object away from the placement:
-        // finish it first. An object taken from the hand without a put-down
-        // is still marked as held; it now lies in the container.
-        held->FinishMove();
-        if (held->IsOnHand()) {
-            held->IsOnHand(false);
-            held->requirePosition = true;
-        }
+        // it stops here (its sound and event still come when it would have
+        // ended). An object taken from the hand without a put-down is still
+        // marked as held; it now lies in the container, sorted by depth again
+        // as after a put-down.
+        held->SettleInPlace();
+        if (held->IsOnHand()) held->LeaveHand();
     }
     if (engine::Transform* placement = itemPlacementPosition.Get()) {
         placed->GetTransform().SetPosition(placement->Position());
