@@ -40,7 +40,7 @@ Result<const OperationInfo*> FindRegisteredOperation(const std::string& componen
     return op;
 }
 
-Result<Value> ReadArgument(const Json& value, ValueKind kind, LoadContext& context) {
+Result<Value> ReadArgument(const Json& value, ValueKind kind, LoadContext& context, const ComponentParameter& component) {
     auto expect = [&](const char* what) -> Result<Value> {
         return MakeError(std::string("argument: expected ") + what + ", got " + value.dump());
     };
@@ -66,8 +66,12 @@ Result<Value> ReadArgument(const Json& value, ValueKind kind, LoadContext& conte
             if (!object) return MakeError("reference to nothing: no object '" + value.get<std::string>() + "'");
             if (kind == ValueKind::Object) return Value(object->SelfRef());
             if (kind == ValueKind::Transform) return Value(object->TransformRef());
-            if (object->Components().empty()) return MakeError("object '" + object->Path() + "' has no component");
-            return Value(object->Components().front()->SelfRef());
+            for (const auto& candidate : object->Components())
+                if (!candidate->IsDestroyPending() && (!component.accepts || component.accepts(*candidate)))
+                    return Value(candidate->SelfRef());
+            const TypeInfo* wanted = component.accepts ? TypeRegistry::Find(component.type) : nullptr;
+            return MakeError("object '" + object->Path() + "' has no " +
+                             (wanted ? wanted->name : std::string(component.accepts ? "component of the parameter's type" : "component")));
         }
         case ValueKind::None:
         case ValueKind::Other:

@@ -42,9 +42,33 @@ struct PropertyInfo {
     std::function<Json(const void* instance)> read;
 };
 
+// What a component-typed parameter takes: components of its type.
+struct ComponentParameter {
+    std::type_index type = typeid(Component);
+    // None: any component (and parameters that are not components).
+    bool (*accepts)(const Component&) = nullptr;
+};
+
+template <class A>
+ComponentParameter ComponentParameterOf() {
+    using T = std::remove_cvref_t<A>;
+    if constexpr (IsRef<T>::value) {
+        using U = typename IsRef<T>::Target;
+        if constexpr (std::is_base_of_v<Component, U> && !std::is_same_v<Component, U>)
+            return {typeid(U), [](const Component& c) { return dynamic_cast<const U*>(&c) != nullptr; }};
+    } else if constexpr (std::is_pointer_v<T>) {
+        using U = std::remove_cv_t<std::remove_pointer_t<T>>;
+        if constexpr (std::is_base_of_v<Component, U> && !std::is_same_v<Component, U>)
+            return {typeid(U), [](const Component& c) { return dynamic_cast<const U*>(&c) != nullptr; }};
+    }
+    return {};
+}
+
 struct OperationInfo {
     std::string name;
     std::vector<ValueKind> parameters;
+    // One per parameter.
+    std::vector<ComponentParameter> componentParameters;
     ValueKind result = ValueKind::None;
     std::function<Value(void* instance, std::span<const Value> arguments)> invoke;
 };
@@ -183,6 +207,7 @@ private:
         OperationInfo op;
         op.name = name;
         op.parameters = {ValueTraitsOf<A>::kind...};
+        op.componentParameters = {ComponentParameterOf<A>()...};
         op.result = ValueTraitsOf<R>::kind;
         op.invoke = [call](void* instance, std::span<const Value> arguments) -> Value {
             T* self = detail::Self<T>(instance);
