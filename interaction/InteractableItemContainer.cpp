@@ -65,6 +65,7 @@ TQ_REGISTER_COMPONENT(InteractableItemContainer, InteractableWithRequiredItem) {
     type.Field("containedItem", &Self::containedItem);
     type.Field("onItemRemoved", &Self::onItemRemoved);
     type.Operation("PutItemOnStartItemIndex", static_cast<void (Self::*)(int)>(&Self::PutItemOnStartItemIndex));
+    type.Operation("ContainedItem", static_cast<void (Self::*)(engine::Ref<engine::SceneObject>)>(&Self::ContainedItem));
     type.Property("PutItemOnStartItemIndex", static_cast<int (Self::*)() const>(&Self::PutItemOnStartItemIndex));
     type.Property("ContainedItem", static_cast<const engine::Ref<engine::SceneObject>& (Self::*)() const>(&Self::ContainedItem));
 }

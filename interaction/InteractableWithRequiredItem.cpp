@@ -1,6 +1,8 @@
 #include "interaction/InteractableWithRequiredItem.h"
 
 #include "engine/base/Log.h"
+#include "engine/content/Asset.h"
+#include "engine/core/Engine.h"
 #include "engine/sched/Timers.h"
 #include "game/GameController.h"
 #include "game/Inventory.h"
@@ -65,5 +67,18 @@ TQ_REGISTER_COMPONENT(InteractableWithRequiredItem, InteractableWithRequiredPosi
     type.Field("onItemWrong", &Self::onItemWrong);
     type.Field("destroyedItem", &Self::destroyedItem);
     type.Field("removeIfOnHand", &Self::removeIfOnHand);
-    type.Operation("InteractWithItemImmediately", static_cast<void (Self::*)(int)>(&Self::InteractWithItemImmediately));
+    // An index into requires, or an item by its name.
+    type.Operation("InteractWithItemImmediately", +[](Self& self, engine::Value which) {
+        if (const std::string* name = std::get_if<std::string>(&which)) {
+            auto item = self.GetEngine().Service<engine::AssetLibrary>().Load<ItemData>(*name);
+            if (!item) {
+                engine::Log::Error(self.TypeName() + " '" + self.Object().Path() + "': InteractWithItemImmediately: " +
+                                   item.Message());
+                return;
+            }
+            self.InteractWithItemImmediately(*item);
+            return;
+        }
+        self.InteractWithItemImmediately(engine::FromValue<int>(which));
+    });
 }

@@ -233,6 +233,12 @@ TQ_REGISTER_COMPONENT(PlayerCharacter, engine::Component) {
     using Self = PlayerCharacter;
     type.Operation("Controllable", static_cast<void (Self::*)(bool)>(&Self::Controllable));
     type.Operation("FaceRight", static_cast<void (Self::*)(bool)>(&Self::FaceRight));
+    type.Operation("IsMoving", static_cast<void (Self::*)(bool)>(&Self::IsMoving));
+    type.Operation("AddMoveDelta", &Self::AddMoveDelta);
+    type.Operation("SetPositionXY", &Self::SetPositionXY);
+    type.Operation("PickObjectOnHand", +[](Self& self, engine::Ref<PickableOnHand> obj) {
+        if (PickableOnHand* picked = obj.Get()) self.PickObjectOnHand(*picked);
+    });
     type.Property("IsMoving", static_cast<bool (Self::*)() const>(&Self::IsMoving));
     type.Property("FaceRight", static_cast<bool (Self::*)() const>(&Self::FaceRight));
     type.Property("Controllable", static_cast<bool (Self::*)() const>(&Self::Controllable));

@@ -31,7 +31,8 @@ void InvokePersistentCall(const PersistentCall& call, const Value* eventArgument
         }
         return;
     }
-    OperationTarget target = FindOperationTarget(*object, call.componentType, call.operation);
+    OperationTarget target = FindOperationTarget(*object, call.componentType, call.operation,
+                                                 call.passEventArgument ? 1 : static_cast<int>(call.arguments.size()));
     if (!target.operation) {
         Log::Error("Designer event: '" + object->Path() + "' has no " + call.componentType + " with operation '" +
                    call.operation + "'");
@@ -86,12 +87,14 @@ Result<void> ReadPersistentCalls(const Json& value, std::vector<PersistentCall>&
         call.passEventArgument = entry.value("passArgument", false);
         call.findOnFire = entry.value("findOnFire", false);
         call.targetPath = entry["target"].get<std::string>();
-        auto op = FindRegisteredOperation(call.componentType, call.operation);
-        if (!op) return MakeError(at + op.Message());
-        const OperationInfo& info = **op;
         const Json arguments = entry.contains("arguments")  ? entry["arguments"]
                                : entry.contains("argument") ? Json::array({entry["argument"]})
                                                             : Json::array();
+        // Operations of one name may differ in their number of parameters.
+        auto op = FindRegisteredOperation(call.componentType, call.operation,
+                                          call.passEventArgument ? 1 : static_cast<int>(arguments.size()));
+        if (!op) return MakeError(at + op.Message());
+        const OperationInfo& info = **op;
         const std::size_t wanted = info.parameters.size();
         if (call.passEventArgument) {
             if (wanted != 1)

@@ -1,5 +1,9 @@
 #include "engine/reflect/OperationCall.h"
 
+#include <algorithm>
+
+#include "engine/base/Vector3.h"
+
 #include "engine/object/SceneObject.h"
 
 namespace engine {
@@ -32,12 +36,17 @@ OperationTarget FindOperationTarget(SceneObject& object, const std::string& comp
     return {};
 }
 
-Result<const OperationInfo*> FindRegisteredOperation(const std::string& componentType, const std::string& operation) {
+Result<const OperationInfo*> FindRegisteredOperation(const std::string& componentType, const std::string& operation,
+                                                     int arity) {
     const TypeInfo* type = TypeRegistry::Find(componentType);
     if (!type) return MakeError("unknown component type '" + componentType + "'");
     const OperationInfo* op = type->FindOperation(operation);
     if (!op) return MakeError("unknown operation '" + operation + "' of " + componentType);
-    return op;
+    if (arity < 0) return op;
+    for (const TypeInfo* t = type; t; t = t->Base())
+        for (const OperationInfo& candidate : t->operations)
+            if (candidate.name == operation && static_cast<int>(candidate.parameters.size()) == arity) return &candidate;
+    return op;  // the caller reports the count it expected
 }
 
 Result<Value> ReadArgument(const Json& value, ValueKind kind, LoadContext& context, const ComponentParameter& component) {
@@ -77,7 +86,11 @@ Result<Value> ReadArgument(const Json& value, ValueKind kind, LoadContext& conte
         case ValueKind::Other:
             break;
     }
-    // Other parameter types take what the JSON holds.
+    // Other parameter types take what the JSON holds; [x, y] or [x, y, z] is a vector.
+    if (value.is_array() && (value.size() == 2 || value.size() == 3) &&
+        std::all_of(value.begin(), value.end(), [](const Json& n) { return n.is_number(); }))
+        return Value(std::any(Vector3{value[0].get<float>(), value[1].get<float>(),
+                                      value.size() == 3 ? value[2].get<float>() : 0.0f}));
     if (value.is_boolean()) return Value(value.get<bool>());
     if (value.is_number_integer()) return Value(value.get<int>());
     if (value.is_number()) return Value(value.get<float>());

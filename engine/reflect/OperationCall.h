@@ -29,8 +29,10 @@ struct OperationTarget {
 OperationTarget FindOperationTarget(SceneObject& object, const std::string& componentType,
                                     const std::string& operation, int arity = -1);
 
-// The registered type that `componentType` names and that has `operation`.
-Result<const OperationInfo*> FindRegisteredOperation(const std::string& componentType, const std::string& operation);
+// The registered type that `componentType` names and that has `operation`
+// (of `arity` parameters; < 0: the first of that name).
+Result<const OperationInfo*> FindRegisteredOperation(const std::string& componentType, const std::string& operation,
+                                                     int arity = -1);
 
 // A constant argument of the given kind; paths resolve through `context`,
 // so call it from a reference fix-up. A component argument is the first
