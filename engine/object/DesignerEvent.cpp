@@ -31,8 +31,10 @@ void InvokePersistentCall(const PersistentCall& call, const Value* eventArgument
         }
         return;
     }
-    OperationTarget target = FindOperationTarget(*object, call.componentType, call.operation,
-                                                 call.passEventArgument ? 1 : static_cast<int>(call.arguments.size()));
+    // Operations may be overloaded by parameter count (Switch(), Switch(bool)).
+    const int arity = call.passEventArgument ? 1 : static_cast<int>(call.arguments.size());
+    OperationTarget target = FindOperationTarget(*object, call.componentType, call.operation, arity);
+    if (!target.operation) target = FindOperationTarget(*object, call.componentType, call.operation);
     if (!target.operation) {
         Log::Error("Designer event: '" + object->Path() + "' has no " + call.componentType + " with operation '" +
                    call.operation + "'");
