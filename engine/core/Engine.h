@@ -129,6 +129,10 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes;
     Scene* activeScene = nullptr;
     std::vector<std::shared_ptr<SceneLoad>> pendingLoads;
+    // Activation changes running through a hierarchy, and the moves in the
+    // hierarchy their hooks asked for, made once none runs.
+    int activePropagations = 0;
+    std::vector<std::function<void()>> deferredMoves;
     std::vector<std::unique_ptr<EngineService>> services;
     std::map<std::type_index, EngineService*> serviceIndex;
     Engine* previousCurrent = nullptr;

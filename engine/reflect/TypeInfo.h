@@ -35,9 +35,18 @@ struct PropertyInfo {
     std::function<Json(const void* instance)> read;
 };
 
+// What a component-typed parameter takes: components of its type.
+struct ComponentParameter {
+    std::type_index type = typeid(void);
+    // None: any component (and parameters that are not components).
+    bool (*accepts)(const Component&) = nullptr;
+};
+
 struct OperationInfo {
     std::string name;
     std::vector<ValueKind> parameters;
+    // One per parameter.
+    std::vector<ComponentParameter> componentParameters;
     ValueKind result = ValueKind::None;
     std::function<Value(void* instance, std::span<const Value> arguments)> invoke;
 };

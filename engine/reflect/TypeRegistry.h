@@ -23,6 +23,22 @@
 
 namespace engine {
 
+template <class A>
+ComponentParameter ComponentParameterOf() {
+    using T = std::remove_cvref_t<A>;
+    if constexpr (IsRef<T>::value) {
+        using U = typename IsRef<T>::Target;
+        if constexpr (std::is_base_of_v<Component, U> && !std::is_same_v<Component, U>)
+            return {typeid(U), [](const Component& c) { return dynamic_cast<const U*>(&c) != nullptr; }};
+    } else if constexpr (std::is_pointer_v<T>) {
+        using U = std::remove_cv_t<std::remove_pointer_t<T>>;
+        if constexpr (std::is_base_of_v<Component, U> && !std::is_same_v<Component, U>)
+            return {typeid(U), [](const Component& c) { return dynamic_cast<const U*>(&c) != nullptr; }};
+    }
+    return {};
+}
+
+
 template <class T>
 class TypeBuilder {
 public:
@@ -101,6 +117,7 @@ private:
         OperationInfo op;
         op.name = name;
         op.parameters = {ValueTraitsOf<A>::kind...};
+        op.componentParameters = {ComponentParameterOf<A>()...};
         op.result = ValueTraitsOf<R>::kind;
         op.invoke = [call](void* instance, std::span<const Value> arguments) -> Value {
             T* self = detail::Self<T>(instance);
