@@ -55,6 +55,8 @@ namespace detail {
 Result<void> ReadAssetFields(const TypeInfo& type, void* instance, const Json& root, LoadContext& context);
 // The engine's AssetLibrary::Load, for code that sees the engine only by name.
 Result<std::shared_ptr<void>> LoadAsset(Engine& engine, std::type_index type, const std::string& name);
+// The same through the current engine; an error when there is none.
+Result<std::shared_ptr<void>> LoadAssetNow(std::type_index type, const std::string& name);
 // Reads data/<folder>/<name>.json into the fresh `asset` (whose object is
 // `instance`, of the registered `type`); the library knows it while its
 // fields are read and forgets it when they fail.
@@ -88,13 +90,13 @@ struct ValueTraits<std::shared_ptr<T>> {
         if (const std::any* held = std::get_if<std::any>(&v))
             if (const auto* asset = std::any_cast<std::shared_ptr<T>>(held)) return *asset;
         const std::string* name = std::get_if<std::string>(&v);
-        if (!name || name->empty() || !Engine::HasCurrent()) return {};
-        auto loaded = Engine::Current().Service<AssetLibrary>().template Load<T>(*name);
+        if (!name || name->empty()) return {};
+        auto loaded = detail::LoadAssetNow(typeid(T), *name);
         if (!loaded) {
             Log::Error(loaded.Message());
             return {};
         }
-        return *loaded;
+        return std::static_pointer_cast<T>(*loaded);
     }
 };
 

@@ -34,6 +34,11 @@ Result<std::shared_ptr<void>> LoadAsset(Engine& engine, std::type_index type, co
     return engine.Service<AssetLibrary>().Load(type, name);
 }
 
+Result<std::shared_ptr<void>> LoadAssetNow(std::type_index type, const std::string& name) {
+    if (!Engine::HasCurrent()) return MakeError("asset " + Quote(name) + ": no engine is running");
+    return LoadAsset(Engine::Current(), type, name);
+}
+
 Result<std::shared_ptr<void>> LoadAssetFile(Engine& engine, const char* folder, const std::string& name,
                                             std::type_index type, std::shared_ptr<void> asset, void* instance) {
     const std::string file = std::string(folder) + "/" + name + ".json";
