@@ -38,7 +38,7 @@ Result<std::shared_ptr<Sprite>> Sprite::FromJson(const Json& root, const std::st
         if (it.key() != "texture" && it.key() != "rect" && it.key() != "pivot" && it.key() != "pixelsPerUnit")
             return MakeError(label + ": unknown key '" + it.key() + "'");
     if (!root.contains("texture") || !root["texture"].is_string())
-        return MakeError(label + ": 'texture': expected the name of a PNG in sprites/");
+        return MakeError(label + ": 'texture': expected the name of an SVG or PNG image in sprites/");
     auto texture = engine.Service<AssetLibrary>().Load<Texture>(root["texture"].get<std::string>());
     if (!texture) return MakeError(label + ": 'texture': " + texture.Message());
 

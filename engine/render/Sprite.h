@@ -3,8 +3,9 @@
 // world unit. data/sprites/<name>.json describes one region of a sheet:
 //   {"texture": "hat_sheet", "rect": [0, 0, 32, 32], "pivot": [0.5, 0], "pixelsPerUnit": 100}
 // ("rect" in pixels from the image's top-left corner; "pivot" 0..1 from the
-// rectangle's bottom-left). Without a .json, data/sprites/<name>.png is a
-// sprite of the whole image, pivot at its centre.
+// rectangle's bottom-left; an SVG's rect counts pixels of its natural size).
+// Without a .json, data/sprites/<name>.svg (or .png) is a sprite of the
+// whole image, pivot at its centre.
 #include <memory>
 
 #include "engine/content/Asset.h"
