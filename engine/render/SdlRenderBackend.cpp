@@ -103,9 +103,11 @@ SdlRenderBackend::Uploaded* SdlRenderBackend::Upload(const std::shared_ptr<const
     return kept.image ? &kept : nullptr;
 }
 
-int SdlRenderBackend::RasterWidth(const Texture& texture, const Rect& source, const SDL_FRect& target) {
+int SdlRenderBackend::RasterWidth(const Texture& texture, const DrawItem& item, const SDL_FRect& target) {
+    const Rect& source = item.source;
     if (!texture.IsVector() || source.width <= 0 || source.height <= 0 || texture.Width() <= 0) return texture.Width();
-    const float scale = std::max(std::fabs(target.w) / source.width, std::fabs(target.h) / source.height);
+    const float scale = item.rasterScale > 0 ? item.rasterScale
+                                             : std::max(std::fabs(target.w) / source.width, std::fabs(target.h) / source.height);
     if (scale <= 0 || !std::isfinite(scale)) return texture.Width();
     // Quarter-octave steps, rounded up: never drawn blurrier than its size.
     const float stepped = std::exp2(std::ceil(std::log2(scale) * 4 - 1e-3f) / 4);
@@ -122,7 +124,7 @@ void SdlRenderBackend::DrawSprite(const DrawItem& item, float screenHeight) {
         SDL_RenderFillRectF(renderer, &target);
         return;
     }
-    Uploaded* uploaded = Upload(item.texture, RasterWidth(*item.texture, item.source, target));
+    Uploaded* uploaded = Upload(item.texture, RasterWidth(*item.texture, item, target));
     if (!uploaded) return;
     const Texture& drawn = uploaded->raster ? *uploaded->raster : *item.texture;
     // Sprite rects count pixels of the natural size; a raster of another size scales them.

@@ -61,7 +61,7 @@ private:
     void DrawLines(const DrawItem& item, float screenHeight);
     Uploaded* Upload(const std::shared_ptr<const Texture>& texture, int rasterWidth);
     // The width to rasterize an SVG at for drawing `source` over `target`.
-    static int RasterWidth(const Texture& texture, const Rect& source, const SDL_FRect& target);
+    static int RasterWidth(const Texture& texture, const DrawItem& item, const SDL_FRect& target);
     TTF_Font* FontOfSize(int size);
     void ForgetUnused();
 
