@@ -8,6 +8,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/localization/Localization.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 using namespace engine;
 
@@ -26,7 +27,13 @@ std::vector<std::string> NamesIn(const char* folder, const char* extension) {
 TEST(GameAssetsTest, SpritesSoundsMixerAndPhrasesLoad) {
     Engine engine{{kData, {}}};
     auto& assets = engine.Service<AssetLibrary>();
-    for (const std::string& name : NamesIn("sprites", ".png")) {
+    const auto sprites = NamesIn("sprites", ".svg");
+    EXPECT_FALSE(sprites.empty());
+    for (const std::string& name : sprites) {
+        auto sprite = assets.Load<Sprite>(name);
+        EXPECT_TRUE(sprite && (*sprite)->texture->IsVector()) << name << ": " << sprite.Message();
+    }
+    for (const std::string& name : NamesIn("sprites", ".json")) {
         auto sprite = assets.Load<Sprite>(name);
         EXPECT_TRUE(sprite) << sprite.Message();
     }
