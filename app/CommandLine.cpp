@@ -6,18 +6,24 @@ const char* Usage() {
     return "usage:\n"
            "  tapquest [play] [--scene NAME] [--data DIR] [--save-dir DIR] [--language LANG]\n"
            "                  [--headless] [--input FILE] [--frames N] [--dump-state FILE] [--clock UTC]\n"
-           "                  [--screenshot FILE --frames N]\n"
+           "                  [--dump-at F1,F2,...] [--screenshot FILE --frames N] [--record FILE]\n"
            "  tapquest save inspect [FILE] | save check [FILE] | save write [FILE]   [--save-dir DIR]\n"
+           "  tapquest check [--data DIR] [SCENE...]\n"
            "  tapquest --help\n"
            "\n"
            "  --headless        run without a window, with a fixed frame time of 1/60 s, printing the log\n"
            "  --input FILE      pointer events to feed, by frame (JSON; see docs/scene-format.md)\n"
            "  --frames N        frames to run (headless default 600)\n"
            "  --dump-state FILE write every scene object and the stored preferences as JSON at the end\n"
+           "  --dump-at F1,...  also write the dump after each of these frames, into FILE.<frame>.json\n"
+           "  --record FILE     window: write the session's taps and drags as an input script that\n"
+           "                    --headless --input replays (runs at a fixed 1/60 s frame time)\n"
            "  --clock UTC       the device clock's start, e.g. 2026-01-01T12:00:00Z (headless runs)\n"
            "  --screenshot FILE render N frames off-screen and write the last one as PNG\n"
            "  --data DIR        the content folder (default: data/ beside the executable or the source tree)\n"
-           "  --save-dir DIR    the folder of saves and preferences (or $TAPQUEST_SAVE_DIR)\n";
+           "  --save-dir DIR    the folder of saves and preferences (or $TAPQUEST_SAVE_DIR)\n"
+           "  check             load every scene (or the named ones) without playing and report mistakes;\n"
+           "                    exit status 1 when there is an error (docs/level-design.md)\n";
 }
 
 namespace {
@@ -36,7 +42,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         return {line, {}};
     }
     line.command = "play";
-    if (i < arguments.size() && (arguments[i] == "play" || arguments[i] == "save")) line.command = arguments[i++];
+    if (i < arguments.size() && (arguments[i] == "play" || arguments[i] == "save" || arguments[i] == "check"))
+        line.command = arguments[i++];
 
     auto value = [&](const std::string& option, std::string& out) -> std::string {
         if (i + 1 >= arguments.size()) return option + " needs a value";
@@ -52,6 +59,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             error = value(arg, line.play.dataFolder);
         } else if (arg == "--save-dir") {
             error = value(arg, line.play.saveFolder);
+        } else if (line.command == "check") {
+            if (!arg.empty() && arg[0] == '-') return {std::nullopt, "unknown option " + arg + " for check"};
+            line.checkScenes.push_back(arg);
         } else if (line.command == "save") {
             if (!arg.empty() && arg[0] == '-') return {std::nullopt, "unknown option " + arg};
             line.saveArguments.push_back(arg);
@@ -69,6 +79,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             error = value(arg, line.play.screenshotFile);
         } else if (arg == "--language") {
             error = value(arg, line.play.language);
+        } else if (arg == "--record") {
+            error = value(arg, line.play.recordFile);
+        } else if (arg == "--dump-at") {
+            std::string list;
+            error = value(arg, list);
+            for (std::size_t start = 0; error.empty() && start <= list.size();) {
+                std::size_t comma = list.find(',', start);
+                if (comma == std::string::npos) comma = list.size();
+                long long at = 0;
+                if (!ParseCount(list.substr(start, comma - start), at) || at < 1)
+                    error = "--dump-at needs frame numbers of 1 or more separated by commas, got '" + list + "'";
+                else
+                    line.play.dumpAtFrames.push_back(at);
+                start = comma + 1;
+            }
         } else if (arg == "--frames") {
             std::string count;
             error = value(arg, count);
@@ -87,8 +112,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         if (line.saveArguments.size() > 2) return {std::nullopt, "save " + verb + " takes at most one FILE"};
     }
     if (line.command == "play") {
-        if (!line.play.headless && !line.play.inputFile.empty())
-            return {std::nullopt, "--input goes with --headless"};
+        if (!line.play.headless && line.play.recordFile.empty() && !line.play.inputFile.empty())
+            return {std::nullopt, "--input goes with --headless (or with --record, to record a scripted session)"};
+        if (line.play.headless && !line.play.recordFile.empty())
+            return {std::nullopt, "--record records a window session; it does not go with --headless"};
+        if (!line.play.dumpAtFrames.empty() && line.play.dumpStateFile.empty())
+            return {std::nullopt, "--dump-at needs --dump-state FILE"};
         if (!line.play.screenshotFile.empty() && line.play.headless)
             return {std::nullopt, "--screenshot and --headless do not go together"};
     }

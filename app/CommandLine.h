@@ -11,6 +11,8 @@ struct PlayOptions {
     std::string inputFile;   // headless input script
     long long frames = -1;   // -1: until the window closes (headless: 600)
     std::string dumpStateFile;
+    std::vector<long long> dumpAtFrames;  // also dump at these frames, into FILE.<frame>.json
+    std::string recordFile;  // window: write the session's pointer events as an input script
     std::string clock;       // UTC start time of the device clock, e.g. 2026-01-01T00:00:00Z
     std::string screenshotFile;
     std::string language;
@@ -19,8 +21,9 @@ struct PlayOptions {
 };
 
 struct CommandLine {
-    std::string command;  // "play", "save", "help"
+    std::string command;  // "play", "save", "check", "help"
     PlayOptions play;
+    std::vector<std::string> checkScenes;  // after "check"; empty: every scene
     std::vector<std::string> saveArguments;  // after "save"
 };
 

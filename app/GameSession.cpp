@@ -25,7 +25,7 @@ Result<long long> ParseUtcTime(const std::string& text) {
     return days * 86400 + hour * 3600 + minute * 60 + second;
 }
 
-Result<std::unique_ptr<Engine>> StartGame(const PlayOptions& options, const std::filesystem::path& executable) {
+Result<std::unique_ptr<Engine>> PrepareGame(const PlayOptions& options, const std::filesystem::path& executable) {
     EngineConfig config;
     config.dataFolder = Paths::DataFolder(options.dataFolder, executable);
     config.persistentFolder = Paths::PersistentFolder(options.saveFolder);
@@ -35,7 +35,7 @@ Result<std::unique_ptr<Engine>> StartGame(const PlayOptions& options, const std:
 
     // Headless runs (and any run given --clock) see a device clock that starts
     // at a fixed UTC time and advances with game time, so they repeat exactly.
-    if (options.headless || !options.clock.empty()) {
+    if (options.headless || !options.clock.empty() || !options.recordFile.empty()) {
         auto start = ParseUtcTime(options.clock.empty() ? std::string(kDefaultClock) : options.clock);
         if (!start) return start.TakeError();
         VeskUtils::DeviceTimeProvider::clock = [startSeconds = *start]() {
@@ -51,6 +51,13 @@ Result<std::unique_ptr<Engine>> StartGame(const PlayOptions& options, const std:
         if (!made) return MakeError("project.json: 'keptTemplates': '" + name + "' could not be made");
         made->KeepAcrossLoads();
     }
+    return engine;
+}
+
+Result<std::unique_ptr<Engine>> StartGame(const PlayOptions& options, const std::filesystem::path& executable) {
+    auto prepared = PrepareGame(options, executable);
+    if (!prepared) return prepared.TakeError();
+    std::unique_ptr<Engine> engine = std::move(*prepared);
     std::string scene = options.scene.empty() ? engine->GetProject().firstScene : options.scene;
     if (scene.empty()) return MakeError("project.json: no scenes");
     TQ_TRY(engine->LoadScene(scene));

@@ -8,6 +8,9 @@
 #include "engine/core/Engine.h"
 #include "engine/base/Result.h"
 
+// The engine with its folders, the project and the kept templates, before any scene.
+engine::Result<std::unique_ptr<engine::Engine>> PrepareGame(const PlayOptions& options,
+                                                            const std::filesystem::path& executable);
 engine::Result<std::unique_ptr<engine::Engine>> StartGame(const PlayOptions& options,
                                                           const std::filesystem::path& executable);
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/GameSession.h"
+#include "app/StateDumps.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/core/StateDump.h"
@@ -38,18 +39,12 @@ int RunHeadless(const PlayOptions& options, const std::filesystem::path& executa
     }
     Engine& engine = **started;
     const long long frames = options.frames >= 0 ? options.frames : 600;
+    const StateDumps dumps(options);
     for (frame = 1; frame <= frames; ++frame) {
         script.Feed(engine, frame);
         engine.RunFrame(kFixedFrameTime);
+        if (!dumps.AfterFrame(engine, frame)) return 1;
     }
     frame = frames;
-
-    if (!options.dumpStateFile.empty()) {
-        auto written = WriteFileAtomically(options.dumpStateFile, DumpState(engine).dump(2) + "\n");
-        if (!written) {
-            std::fprintf(stderr, "tapquest: %s\n", written.Message().c_str());
-            return 1;
-        }
-    }
-    return 0;
+    return dumps.AtEnd(engine) ? 0 : 1;
 }

@@ -3,17 +3,41 @@
 #include <cstdio>
 
 #include "app/GameSession.h"
+#include "app/StateDumps.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputScript.h"
 #include "engine/render/WindowRunner.h"
 
 using namespace engine;
 
 int RunWindowed(const PlayOptions& options, const std::filesystem::path& executable) {
+    InputScript script;
+    if (!options.inputFile.empty()) {
+        auto loaded = InputScript::Load(options.inputFile);
+        if (!loaded) {
+            std::fprintf(stderr, "tapquest: %s\n", loaded.Message().c_str());
+            return 1;
+        }
+        script = std::move(*loaded);
+    }
     auto started = StartGame(options, executable);
     if (!started) {
         std::fprintf(stderr, "tapquest: %s\n", started.Message().c_str());
         return 1;
     }
     Engine& engine = **started;
+    const StateDumps dumps(options);
+    bool dumped = true;
+    std::unique_ptr<InputRecorder> recorder;
+    if (!options.recordFile.empty()) recorder = std::make_unique<InputRecorder>(engine);
+    // A recorded session runs the frames its replay will run: a fixed frame
+    // time whatever the display's pace, and the replay's clock (StartGame).
+    const bool fixedFrames = recorder || !options.inputFile.empty();
+    FrameFunction frame = [&](float deltaTime) {
+        script.FeedNextFrame(engine);
+        engine.RunFrame(fixedFrames ? kFixedFrameTime : deltaTime);
+        dumped = dumps.AfterFrame(engine, engine.Clock().FrameCount()) && dumped;
+    };
 
     Result<void> result;
     if (!options.screenshotFile.empty()) {
@@ -21,12 +45,20 @@ int RunWindowed(const PlayOptions& options, const std::filesystem::path& executa
         offscreen.pngFile = options.screenshotFile;
         offscreen.frames = options.frames >= 0 ? options.frames : 1;
         offscreen.frameTime = kFixedFrameTime;
-        result = RenderOffscreen(engine, offscreen);
+        result = RenderOffscreen(engine, offscreen, frame);
     } else {
         WindowOptions window;
         window.frames = options.frames;
-        result = RunWindow(engine, window);
+        result = RunWindow(engine, window, frame);
     }
+    if (recorder) {
+        auto written = recorder->Write(options.recordFile);
+        if (!written) {
+            std::fprintf(stderr, "tapquest: %s\n", written.Message().c_str());
+            return 1;
+        }
+    }
+    if (!dumps.AtEnd(engine) || !dumped) return 1;
     if (!result) {
         std::fprintf(stderr, "tapquest: %s\n", result.Message().c_str());
         return 1;

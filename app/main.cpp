@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/LevelCheck.h"
 #include "app/SaveCommand.h"
 #include "app/WindowPlay.h"
 #include "engine/base/Paths.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     }
     if (line.command == "save")
         return RunSaveCommand(line.saveArguments, engine::Paths::PersistentFolder(line.play.saveFolder));
+    if (line.command == "check") return RunCheck({line.play.dataFolder, line.checkScenes}, argv[0]);
     if (line.command == "play" && line.play.headless) return RunHeadless(line.play, argv[0]);
     return RunWindowed(line.play, argv[0]);
 }

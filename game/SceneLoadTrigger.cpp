@@ -17,5 +17,6 @@ void SceneLoadTrigger::LoadScene() {
 TQ_REGISTER_COMPONENT(SceneLoadTrigger, engine::Component) {
     type.Field("positionIndex", &SceneLoadTrigger::positionIndex);
     type.Field("sceneName", &SceneLoadTrigger::sceneName);
+    type.Field("reachedLater", &SceneLoadTrigger::reachedLater);
     type.Operation("LoadScene", &SceneLoadTrigger::LoadScene);
 }

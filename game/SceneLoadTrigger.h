@@ -13,6 +13,9 @@ public:
     // The start point in the target level.
     std::int32_t positionIndex = 0;
     std::string sceneName;
+    // For `tapquest check`: the exit cannot be reached when the level starts,
+    // and that is meant (the puzzle opens the way later).
+    bool reachedLater = false;
 
     // Saves and changes scene through the game controller.
     void LoadScene();

@@ -72,6 +72,9 @@ public:
     bool interactable = true;
     // Every interaction is refused without calling Interact.
     bool alwaysRefuse = false;
+    // For `tapquest check`: the player cannot reach the object when the level
+    // starts, and that is meant (the puzzle opens the way later).
+    bool reachedLater = false;
 
 private:
     void Resolve(std::shared_ptr<ItemData> item, engine::Ref<engine::SceneObject> go);

@@ -69,6 +69,29 @@ Result<Project> Project::Load(const std::filesystem::path& path) {
             project.gravity = {g[0].get<float>(), g[1].get<float>()};
         }
     }
+    if (root.contains("referencePhone")) {
+        const json& phone = root["referencePhone"];
+        if (!phone.is_object()) return MakeError(file + ": 'referencePhone': expected an object");
+        for (auto it = phone.begin(); it != phone.end(); ++it)
+            if (it.key() != "size" && it.key() != "dpi" && it.key() != "minTapTargetMm")
+                return MakeError(file + ": 'referencePhone': unknown key '" + it.key() + "'");
+        if (phone.contains("size")) {
+            const json& size = phone["size"];
+            if (!size.is_array() || size.size() != 2 || !size[0].is_number() || !size[1].is_number() ||
+                size[0].get<double>() < 1 || size[1].get<double>() < 1 || size[0].get<double>() > 100000 ||
+                size[1].get<double>() > 100000)
+                return MakeError(file + ": 'referencePhone.size': expected [width, height] in pixels, 1 to 100000");
+            project.referencePhoneSize = {size[0].get<float>(), size[1].get<float>()};
+        }
+        for (auto [key, out] : {std::pair{"dpi", &project.referencePhoneDpi},
+                                std::pair{"minTapTargetMm", &project.referencePhoneMinTargetMm}}) {
+            if (!phone.contains(key)) continue;
+            const json& value = phone[key];
+            if (!value.is_number() || value.get<double>() <= 0 || value.get<double>() > 100000)
+                return MakeError(file + ": 'referencePhone." + key + "': expected a number above 0");
+            *out = value.get<float>();
+        }
+    }
     return project;
 }
 

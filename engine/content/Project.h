@@ -20,6 +20,12 @@ struct Project {
     std::vector<std::string> keptTemplates;
     // Sprite sorting layers in drawing order (back first); empty: the renderer's defaults.
     std::vector<std::string> sortingLayers;
+    // The phone that tap targets are measured on ("referencePhone": {"size":
+    // [w, h] px, "dpi": n, "minTapTargetMm": mm}): a target must be at least
+    // minTapTargetMm across on it.
+    Vector2 referencePhoneSize{1080, 2340};
+    float referencePhoneDpi = 400;
+    float referencePhoneMinTargetMm = 7;
 
     static Result<Project> Load(const std::filesystem::path& file);
     bool HasScene(const std::string& name) const;

@@ -1,6 +1,7 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/base/JsonFile.h"
@@ -43,7 +44,8 @@ Result<InputScript> InputScript::Parse(const nlohmann::json& root, const std::st
         const nlohmann::json& entry = list[i];
         if (!entry.is_object()) return MakeError(where + ": expected an object, got " + entry.dump());
         for (auto it = entry.begin(); it != entry.end(); ++it)
-            if (it.key() != "frame" && it.key() != "type" && it.key() != "screen" && it.key() != "world")
+            if (it.key() != "frame" && it.key() != "type" && it.key() != "screen" && it.key() != "world" &&
+                it.key() != "camera")
                 return MakeError(where + ": unknown key \"" + it.key() + "\"");
 
         Event event;
@@ -68,6 +70,15 @@ Result<InputScript> InputScript::Parse(const nlohmann::json& root, const std::st
         if (!point) return point.TakeError();
         event.point = *point;
         event.world = hasWorld;
+        if (entry.contains("camera")) {
+            const nlohmann::json& camera = entry["camera"];
+            if (!hasWorld) return MakeError(where + ": \"camera\" goes with \"world\"");
+            if (!camera.is_array() || camera.size() != 3 || !camera[0].is_number() || !camera[1].is_number() ||
+                !camera[2].is_number())
+                return MakeError(where + ": \"camera\" must be [x, y, size], got " + camera.dump());
+            event.hasCamera = true;
+            event.camera = {camera[0].get<float>(), camera[1].get<float>(), camera[2].get<float>()};
+        }
         script.events.push_back(event);
     }
     return script;
@@ -88,6 +99,15 @@ void InputScript::Feed(Engine& engine, long long frame) const {
                 continue;
             }
             screen = camera->WorldToScreen({it->point.x, it->point.y, 0}).XY();
+            const Vector3 at = camera->GetTransform().Position();
+            if (it->hasCamera && !divergenceReported &&
+                (std::abs(at.x - it->camera.x) > 1e-3f || std::abs(at.y - it->camera.y) > 1e-3f ||
+                 std::abs(camera->orthographicSize - it->camera.z) > 1e-3f)) {
+                divergenceReported = true;
+                Log::Warning(label + ": event " + std::to_string(it - events.begin()) + " (frame " +
+                             std::to_string(frame) + "): the camera is not where it was when this was recorded; "
+                             "the replay has gone another way");
+            }
         }
         switch (it->type) {
             case EventType::Press: pointer.Press(screen); break;

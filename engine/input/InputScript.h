@@ -20,6 +20,10 @@
 // "world"   [x, y] in world units, turned into a screen point by the main
 //           camera when the event is fed (so after the camera has moved).
 //           Exactly one of the two.
+// "camera"  optional, with "world": [x, y, size], where the main camera stood
+//           and its orthographic size when the event was recorded. A replay
+//           whose camera stands elsewhere logs one warning: it has gone
+//           another way than the recorded session.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,6 +32,7 @@
 
 #include "engine/base/Result.h"
 #include "engine/base/Vector2.h"
+#include "engine/base/Vector3.h"
 
 namespace engine {
 
@@ -42,6 +47,8 @@ public:
         EventType type = EventType::Tap;
         Vector2 point;
         bool world = false;
+        bool hasCamera = false;
+        Vector3 camera;  // x, y, orthographic size
     };
 
     // Errors name the file, the event's index (from 0) and what is wrong.
@@ -61,6 +68,7 @@ public:
 private:
     std::string label;
     std::vector<Event> events;
+    mutable bool divergenceReported = false;
 };
 
 }  // namespace engine

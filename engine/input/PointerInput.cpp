@@ -34,16 +34,23 @@ Component* FirstHandlerFrom(SceneObject& object) {
 
 }  // namespace
 
-void PointerInput::Press(Vector2 screenPoint) { queue.push_back({RawKind::Press, screenPoint}); }
+void PointerInput::Press(Vector2 screenPoint) {
+    queue.push_back({RawKind::Press, screenPoint});
+    queued.Invoke(Action::Press, screenPoint);
+}
 
 void PointerInput::Move(Vector2 screenPoint) {
     if (!queue.empty() && queue.back().kind == RawKind::Move)
         queue.back().point = screenPoint;
     else
         queue.push_back({RawKind::Move, screenPoint});
+    queued.Invoke(Action::Move, screenPoint);
 }
 
-void PointerInput::Release(Vector2 screenPoint) { queue.push_back({RawKind::Release, screenPoint}); }
+void PointerInput::Release(Vector2 screenPoint) {
+    queue.push_back({RawKind::Release, screenPoint});
+    queued.Invoke(Action::Release, screenPoint);
+}
 
 void PointerInput::Tap(Vector2 screenPoint) {
     Press(screenPoint);

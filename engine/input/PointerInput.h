@@ -10,6 +10,7 @@
 // colliders outside the camera's clip range are not hit.
 #include <vector>
 
+#include "engine/base/CallbackList.h"
 #include "engine/object/EngineService.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Vector2.h"
@@ -22,6 +23,8 @@ class Component;
 
 class PointerInput : public EngineService {
 public:
+    enum class Action { Press, Move, Release };
+
     explicit PointerInput(Engine& engine) : EngineService(engine) {}
 
     // Raw events in screen pixels (origin bottom-left), dispatched in order
@@ -31,6 +34,9 @@ public:
     void Release(Vector2 screenPoint);
     // Press and release at one point.
     void Tap(Vector2 screenPoint);
+    // Every raw event as it is queued, before the frame that dispatches it
+    // (a recorder listens here).
+    CallbackList<Action, Vector2> queued;
 
     // The pointer as of the last dispatched event.
     Vector2 Position() const { return position; }

@@ -13,8 +13,10 @@ struct RunResult {
     std::string output;  // standard output and standard error
 };
 
-inline RunResult RunApp(const std::string& arguments, const std::string& standardInput = {}) {
-    std::string command = std::string("'") + TAPQUEST_APP_PATH + "' " + arguments + " 2>&1";
+// `environment`: assignments put before the command, e.g. "SDL_VIDEODRIVER=dummy".
+inline RunResult RunApp(const std::string& arguments, const std::string& standardInput = {},
+                        const std::string& environment = {}) {
+    std::string command = environment + (environment.empty() ? "" : " ") + "'" + TAPQUEST_APP_PATH + "' " + arguments + " 2>&1";
     if (!standardInput.empty()) command = "printf '%s' '" + standardInput + "' | " + command;
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
