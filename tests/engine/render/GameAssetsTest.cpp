@@ -37,7 +37,11 @@ TEST(GameAssetsTest, SpritesSoundsMixerAndPhrasesLoad) {
         auto sprite = assets.Load<Sprite>(name);
         EXPECT_TRUE(sprite) << sprite.Message();
     }
-    for (const std::string& name : NamesIn("audio", ".wav")) {
+    const auto sounds = NamesIn("audio", ".ogg");
+    for (const char* expected : {"pick", "drop", "refuse", "put", "switch", "door", "power_on", "power_off", "conveyor",
+                                 "machine", "music_menu", "music_chapter1", "music_chapter2"})
+        EXPECT_NE(std::find(sounds.begin(), sounds.end(), expected), sounds.end()) << expected;
+    for (const std::string& name : sounds) {
         auto clip = assets.Load<AudioClip>(name);
         EXPECT_TRUE(clip && (*clip)->Length() > 0) << name;
     }
