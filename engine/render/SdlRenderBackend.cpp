@@ -61,8 +61,11 @@ void SdlRenderBackend::Draw(const DrawList& list) {
     const float screenHeight = list.screenSize.y;
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, ToByte(list.background.r), ToByte(list.background.g), ToByte(list.background.b), 255);
+    // Clearing ignores the viewport: black bars around a letterboxed view, the background inside it.
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    SDL_SetRenderDrawColor(renderer, ToByte(list.background.r), ToByte(list.background.g), ToByte(list.background.b), 255);
+    SDL_RenderFillRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     for (const DrawItem& item : list.items) {
         SetClip(renderer, item, screenHeight);
