@@ -7,6 +7,7 @@ const char* Usage() {
            "  tapquest [play] [--scene NAME] [--data DIR] [--save-dir DIR] [--language LANG]\n"
            "                  [--headless] [--input FILE] [--frames N] [--dump-state FILE] [--clock UTC]\n"
            "                  [--dump-at F1,F2,...] [--screenshot FILE --frames N] [--record FILE]\n"
+           "                  [--trace commands]\n"
            "  tapquest save inspect [FILE] | save check [FILE] | save write [FILE]   [--save-dir DIR]\n"
            "  tapquest check [--data DIR] [SCENE...]\n"
            "  tapquest --help\n"
@@ -20,6 +21,7 @@ const char* Usage() {
            "                    --headless --input replays (runs at a fixed 1/60 s frame time)\n"
            "  --clock UTC       the device clock's start, e.g. 2026-01-01T12:00:00Z (headless runs)\n"
            "  --screenshot FILE render N frames off-screen and write the last one as PNG\n"
+           "  --trace commands  log each cutscene step as it starts and as its wait ends\n"
            "  --data DIR        the content folder (default: data/ beside the executable or the source tree)\n"
            "  --save-dir DIR    the folder of saves and preferences (or $TAPQUEST_SAVE_DIR)\n"
            "  check             load every scene (or the named ones) without playing and report mistakes;\n"
@@ -79,6 +81,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             error = value(arg, line.play.screenshotFile);
         } else if (arg == "--language") {
             error = value(arg, line.play.language);
+        } else if (arg == "--trace") {
+            std::string what;
+            error = value(arg, what);
+            if (error.empty() && what != "commands") error = "--trace knows only 'commands', got '" + what + "'";
+            line.play.traceCommands = error.empty();
         } else if (arg == "--record") {
             error = value(arg, line.play.recordFile);
         } else if (arg == "--dump-at") {

@@ -18,6 +18,7 @@ struct PlayOptions {
     std::string language;
     std::string dataFolder;
     std::string saveFolder;
+    bool traceCommands = false;  // --trace commands
 };
 
 struct CommandLine {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "commands/CommandSequence.h"
 #include "engine/base/Log.h"
 #include "engine/content/ObjectTemplate.h"
 #include "engine/base/Paths.h"
@@ -30,6 +31,7 @@ Result<std::unique_ptr<Engine>> PrepareGame(const PlayOptions& options, const st
     config.dataFolder = Paths::DataFolder(options.dataFolder, executable);
     config.persistentFolder = Paths::PersistentFolder(options.saveFolder);
     auto engine = std::make_unique<Engine>(config);
+    CommandSequence::traceSteps = options.traceCommands;
     TQ_TRY(engine->LoadProject());
     if (!options.language.empty()) engine->Service<Localization>().SetLanguage(options.language);
 

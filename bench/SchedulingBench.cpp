@@ -5,10 +5,7 @@
 // must not allocate.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/object/SceneObject.h"
 #include "engine/sched/Routine.h"
@@ -16,25 +13,6 @@
 #include "engine/sched/Timers.h"
 #include "engine/sched/Tweens.h"
 
-// Every plain allocation of the benchmark binary goes through here. GCC
-// cannot see that these deletes pair with the news below once inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -63,9 +41,9 @@ void BM_Timers10000Pending(benchmark::State& state) {
         engine::Timers::Every(1e6 + i, 1, [](long long) {});
     }
     engine.RunFrame(kFrame);
-    const long long before = allocations.load();
+    const long long before = bench::AllocationCount();
     for (auto _ : state) engine.RunFrame(kFrame);
-    state.counters["allocsPerFrame"] = double(allocations.load() - before) / double(state.iterations());
+    state.counters["allocsPerFrame"] = double(bench::AllocationCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_Timers10000Pending)->Unit(benchmark::kMicrosecond);
 
@@ -123,9 +101,9 @@ void BM_Routines10000WaitAndResume(benchmark::State& state) {
     long long resumes = 0;
     for (int i = 0; i < kCount; ++i) engine::StartRoutine(host, Cycle(open, resumes));
     engine.RunFrame(kFrame);
-    const long long before = allocations.load();
+    const long long before = bench::AllocationCount();
     for (auto _ : state) engine.RunFrame(kFrame);
-    state.counters["allocsPerFrame"] = double(allocations.load() - before) / double(state.iterations());
+    state.counters["allocsPerFrame"] = double(bench::AllocationCount() - before) / double(state.iterations());
     state.SetItemsProcessed(resumes);
 }
 BENCHMARK(BM_Routines10000WaitAndResume)->Unit(benchmark::kMicrosecond);
@@ -136,9 +114,9 @@ void BM_Routines10000CallingARoutineEachFrame(benchmark::State& state) {
     long long resumes = 0;
     for (int i = 0; i < kCount; ++i) engine::StartRoutine(host, Calls(resumes));
     engine.RunFrame(kFrame);
-    const long long before = allocations.load();
+    const long long before = bench::AllocationCount();
     for (auto _ : state) engine.RunFrame(kFrame);
-    state.counters["allocsPerFrame"] = double(allocations.load() - before) / double(state.iterations());
+    state.counters["allocsPerFrame"] = double(bench::AllocationCount() - before) / double(state.iterations());
     state.SetItemsProcessed(resumes);
 }
 BENCHMARK(BM_Routines10000CallingARoutineEachFrame)->Unit(benchmark::kMicrosecond);

@@ -10,7 +10,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/object/EngineService.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/Value.h"
 
 namespace engine {
 
@@ -66,6 +68,28 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
         return {};
     }
     static Json Write(const std::shared_ptr<T>& value) { return value ? Json(value->name) : Json(); }
+};
+
+// An asset as an operation argument (stored calls): the constant is its
+// name, loaded through the current engine's library when the call is made;
+// an unknown name, or an asset of another kind, logs an error and gives none.
+template <class T>
+    requires std::is_base_of_v<Asset, T>
+struct ValueTraits<std::shared_ptr<T>> {
+    static constexpr ValueKind kind = ValueKind::Other;
+    static Value To(const std::shared_ptr<T>& v) { return v ? Value(v->name) : Value(); }
+    static std::shared_ptr<T> From(const Value& v) {
+        if (const std::any* held = std::get_if<std::any>(&v))
+            if (const auto* asset = std::any_cast<std::shared_ptr<T>>(held)) return *asset;
+        const std::string* name = std::get_if<std::string>(&v);
+        if (!name || name->empty() || !Engine::HasCurrent()) return {};
+        auto loaded = Engine::Current().Service<AssetLibrary>().template Load<T>(*name);
+        if (!loaded) {
+            Log::Error(loaded.Message());
+            return {};
+        }
+        return *loaded;
+    }
 };
 
 }  // namespace engine

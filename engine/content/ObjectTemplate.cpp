@@ -90,4 +90,17 @@ Result<void> FieldCodec<TemplateRef>::Read(const Json& value, TemplateRef& out, 
     return {};
 }
 
+TemplateRef ValueTraits<TemplateRef>::From(const Value& v) {
+    if (const std::any* held = std::get_if<std::any>(&v))
+        if (const TemplateRef* ref = std::any_cast<TemplateRef>(held)) return *ref;
+    const std::string* name = std::get_if<std::string>(&v);
+    if (!name || name->empty() || !Engine::HasCurrent()) return {};
+    auto loaded = Engine::Current().Service<TemplateLibrary>().Load(*name);
+    if (!loaded) {
+        Log::Error(loaded.Message());
+        return {};
+    }
+    return *loaded;
+}
+
 }  // namespace engine

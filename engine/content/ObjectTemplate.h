@@ -9,6 +9,7 @@
 #include "engine/object/EngineService.h"
 #include "engine/base/Quaternion.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/Value.h"
 #include "engine/base/Vector3.h"
 
 namespace engine {
@@ -50,6 +51,16 @@ template <>
 struct FieldCodec<TemplateRef> {
     static Result<void> Read(const Json& value, TemplateRef& out, LoadContext& context);
     static Json Write(const TemplateRef& value) { return value ? Json(value->Name()) : Json(); }
+};
+
+// A template as an operation argument (stored calls): the constant is its
+// name, loaded through the current engine's library when the call is made;
+// an unknown name logs an error and gives none.
+template <>
+struct ValueTraits<TemplateRef> {
+    static constexpr ValueKind kind = ValueKind::Other;
+    static Value To(const TemplateRef& v) { return v ? Value(v->Name()) : Value(); }
+    static TemplateRef From(const Value& v);
 };
 
 }  // namespace engine

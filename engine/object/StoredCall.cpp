@@ -12,7 +12,7 @@ Value StoredCall::Invoke() const {
         Log::Error("Stored call '" + operation + "': the target is gone");
         return {};
     }
-    OperationTarget found = FindOperationTarget(*object, "", operation, static_cast<int>(arguments.size()));
+    OperationTarget found = FindOperationTarget(*object, component, operation, static_cast<int>(arguments.size()));
     if (!found.operation) {
         Log::Error("Stored call: '" + object->Path() + "' has no operation '" + operation + "' with " +
                    std::to_string(arguments.size()) + " arguments");
@@ -25,23 +25,27 @@ Result<void> FieldCodec<StoredCall>::Read(const Json& value, StoredCall& out, Lo
     out = {};
     if (!value.is_object()) return detail::TypeError("a call object", value);
     for (auto it = value.begin(); it != value.end(); ++it)
-        if (it.key() != "target" && it.key() != "operation" && it.key() != "arguments")
+        if (it.key() != "target" && it.key() != "component" && it.key() != "operation" && it.key() != "arguments")
             return MakeError("unknown key '" + it.key() + "'");
     if (!value.contains("target") || !value["target"].is_string()) return MakeError("'target' must be an object path");
     if (!value.contains("operation") || !value["operation"].is_string()) return MakeError("'operation' must be a name");
     Json arguments = value.value("arguments", Json::array());
     if (!arguments.is_array()) return MakeError("'arguments' must be an array");
     if (arguments.size() > 4) return MakeError("a stored call takes at most four arguments");
+    if (value.contains("component") && !value["component"].is_string())
+        return MakeError("'component' must be a component type name");
+    out.component = value.value("component", std::string());
     out.operation = value["operation"].get<std::string>();
     Json target = value["target"];
     context.Defer([&out, target, arguments, &context]() -> Result<void> {
         auto object = detail::ResolvePath(target, context);
         if (!object) return object.TakeError();
         int arity = static_cast<int>(arguments.size());
-        OperationTarget found = FindOperationTarget(**object, "", out.operation, arity);
+        OperationTarget found = FindOperationTarget(**object, out.component, out.operation, arity);
         if (!found.operation)
-            return MakeError("object '" + target.get<std::string>() + "' has no operation '" + out.operation + "' with " +
-                             std::to_string(arity) + " arguments");
+            return MakeError("object '" + target.get<std::string>() + "' has no " +
+                             (out.component.empty() ? std::string() : "'" + out.component + "' ") + "operation '" +
+                             out.operation + "' with " + std::to_string(arity) + " arguments");
         out.target = (*object)->SelfRef();
         out.arguments.clear();
         for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -57,7 +61,9 @@ Result<void> FieldCodec<StoredCall>::Read(const Json& value, StoredCall& out, Lo
 Json FieldCodec<StoredCall>::Write(const StoredCall& value) {
     Json arguments = Json::array();
     for (const Value& argument : value.arguments) arguments.push_back(WriteArgument(argument));
-    return {{"target", detail::PathOf(value.target.Get())}, {"operation", value.operation}, {"arguments", arguments}};
+    Json call = {{"target", detail::PathOf(value.target.Get())}, {"operation", value.operation}, {"arguments", arguments}};
+    if (!value.component.empty()) call["component"] = value.component;
+    return call;
 }
 
 }  // namespace engine

@@ -18,7 +18,7 @@ std::string ReadAll(const std::filesystem::path& path) {
 
 TEST(CommandLineTest, BadArgumentsPrintTheUsageAndExitWithTwo) {
     for (const char* arguments : {"--frames", "--frames minus", "--bogus", "play --input x.json", "save", "save erase",
-                                  "save inspect a b"}) {
+                                  "save inspect a b", "--trace", "--trace everything"}) {
         apptest::RunResult run = apptest::RunApp(arguments);
         EXPECT_EQ(run.status, 2) << arguments << "\n" << run.output;
         EXPECT_NE(run.output.find("usage:"), std::string::npos) << arguments;

@@ -20,6 +20,7 @@ class LevelRunTest : public ::testing::Test {
 protected:
     nlohmann::json Run(long long frames) {
         std::filesystem::path dump = folder.root / ("dump-" + std::to_string(frames) + ".json");
+        folder.SkipFirstTimeOpening();
         apptest::RunResult run = apptest::RunApp(
             "play --headless --scene Level_1_1 --frames " + std::to_string(frames) + " --save-dir '" +
             (folder.root / "save").string() + "' --input '" TAPQUEST_SOURCE_DIR

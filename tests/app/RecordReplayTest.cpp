@@ -32,6 +32,7 @@ const std::string kScript = TAPQUEST_SOURCE_DIR "/tests/data/scripts/Level_1_1_p
 
 TEST(RecordReplayTest, ARecordedWindowSessionReplaysHeadlessToTheSameState) {
     testsupport::TempDataFolder folder;
+    folder.SkipFirstTimeOpening();
     const std::string common = " --scene Level_1_1 --frames 520 --save-dir '" + (folder.root / "save").string() + "'";
     // The scripted session goes through the real window loop (SDL's dummy
     // video driver), which records what reaches the pointer.
@@ -62,6 +63,7 @@ TEST(RecordReplayTest, ARecordedWindowSessionReplaysHeadlessToTheSameState) {
 
 TEST(RecordReplayTest, DumpsAtGivenFramesGoBesideTheFinalDump) {
     testsupport::TempDataFolder folder;
+    folder.SkipFirstTimeOpening();
     apptest::RunResult run = apptest::RunApp("play --headless --scene Level_1_1 --frames 90 --input '" + kScript +
                                              "' --dump-at 5,60 --dump-state '" + (folder.root / "state.json").string() +
                                              "' --save-dir '" + (folder.root / "save").string() + "'");

@@ -12,6 +12,7 @@ namespace {
 
 TEST(ScreenshotTest, WritesThePictureOfTheLevelWithThePlayerInIt) {
     coretest::TempDataFolder folder;
+    folder.SkipFirstTimeOpening();
     std::filesystem::path png = folder.root / "shot.png";
     apptest::RunResult run = apptest::RunApp("play --scene Level_1_1 --frames 2 --save-dir '" +
                                              (folder.root / "save").string() + "' --screenshot '" + png.string() + "'");

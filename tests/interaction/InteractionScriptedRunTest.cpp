@@ -37,6 +37,7 @@ protected:
         GameTest::SetUp();
         const fs::path source = fs::path(TAPQUEST_SOURCE_DIR) / "data";
         fs::copy(source, folder.root / "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        folder.SkipFirstTimeOpening();
 
         engine = std::make_unique<engine::Engine>(folder.Config());
         ASSERT_TRUE(engine->LoadProject());

@@ -28,6 +28,7 @@ class LevelWalkTest : public gametest::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
+        folder.SkipFirstTimeOpening();
         ASSERT_TRUE(engine.LoadProject());
         for (const std::string& name : engine.GetProject().keptTemplates) {
             auto found = engine.Service<engine::TemplateLibrary>().Load(name);

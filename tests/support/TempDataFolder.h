@@ -35,6 +35,10 @@ public:
     }
     engine::EngineConfig Config() const { return {root / "data", root / "save"}; }
     std::filesystem::path SaveFile() const { return root / "save" / "playerSave.dat"; }
+    // Stores the device preference that the opening played once per
+    // installation has been seen, for runs of the bundled levels that are
+    // about something else. Before the engine reads its preferences.
+    void SkipFirstTimeOpening() const { std::ofstream(root / "save" / "preferences.json") << R"({"FirstTimePlay": 0})"; }
 
     std::filesystem::path root;
 };
