@@ -80,7 +80,13 @@ Result<std::shared_ptr<Texture>> Texture::LoadSvg(const std::filesystem::path& p
 }
 
 Result<std::shared_ptr<Texture>> Texture::FromSvg(std::string source, const std::string& label) {
-    if (source.find("<svg") == std::string::npos) return MakeError(label + ": not an SVG image (no <svg> element)");
+    const std::size_t start = source.find("<svg");
+    if (start == std::string::npos) return MakeError(label + ": not an SVG image (no <svg> element)");
+    // Checked here: the rasterizer leaks what it made for a document of no size.
+    const std::string tag = source.substr(start, source.find('>', start) - start);
+    const bool sized = tag.find("viewBox") != std::string::npos ||
+                       (tag.find("width") != std::string::npos && tag.find("height") != std::string::npos);
+    if (!sized) return MakeError(label + ": the SVG image has no size (give width and height or a viewBox)");
     auto texture = Rasterize(source, 0, label);
     if (!texture) return texture.TakeError();
     (*texture)->svgSource = std::move(source);

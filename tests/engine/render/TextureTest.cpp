@@ -74,7 +74,7 @@ TEST(TextureTest, BrokenOrMissingImagesAreErrorsNamingTheFile) {
     };
     const Case cases[] = {
         {"notsvg.svg", "just some words", "sprites/notsvg.svg: not an SVG image"},
-        {"nosize.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"></svg>)", "sprites/nosize.svg: "},
+        {"nosize.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"></svg>)", "sprites/nosize.svg: the SVG image has no size"},
         {"notpng.png", "PNG? no", "sprites/notpng.png: not a readable PNG image"},
     };
     rendertest::PresentationFolder folder;
