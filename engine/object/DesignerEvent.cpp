@@ -9,7 +9,10 @@ namespace engine {
 void InvokePersistentCall(const PersistentCall& call, const Value* eventArgument) {
     SceneObject* object = call.target.Get();
     if (!object) return;
-    OperationTarget target = FindOperationTarget(*object, call.componentType, call.operation);
+    // Operations may be overloaded by parameter count (Switch(), Switch(bool)).
+    const int arity = call.hasArgument || call.passEventArgument ? 1 : 0;
+    OperationTarget target = FindOperationTarget(*object, call.componentType, call.operation, arity);
+    if (!target.operation) target = FindOperationTarget(*object, call.componentType, call.operation);
     if (!target.operation) {
         Log::Error("Designer event: '" + object->Path() + "' has no " + call.componentType + " with operation '" +
                    call.operation + "'");
@@ -46,7 +49,8 @@ Result<void> ReadPersistentCalls(const Json& value, std::vector<PersistentCall>&
         call.componentType = entry.value("component", std::string(kSceneObjectType));
         call.operation = entry["operation"].get<std::string>();
         call.passEventArgument = entry.value("passArgument", false);
-        auto op = FindRegisteredOperation(call.componentType, call.operation);
+        const int arity = entry.contains("argument") || call.passEventArgument ? 1 : 0;
+        auto op = FindRegisteredOperation(call.componentType, call.operation, arity);
         if (!op) return MakeError(at + op.Message());
         const OperationInfo& info = **op;
         if (info.parameters.size() > 1)

@@ -160,7 +160,7 @@ void SceneObject::CallOperation(const std::string& operation) {
         if (!component || component->IsDestroyPending()) continue;
         const TypeInfo* type = component->Type();
         if (!type) continue;
-        const OperationInfo* op = type->FindOperation(operation);
+        const OperationInfo* op = type->FindOperation(operation, 0);
         if (op && op->parameters.empty()) op->invoke(component, {});
     }
 }

@@ -6,13 +6,10 @@ namespace engine {
 
 OperationTarget FindOperationTarget(SceneObject& object, const std::string& componentType,
                                     const std::string& operation, int arity) {
-    auto fits = [&](const OperationInfo* op) {
-        return op && (arity < 0 || static_cast<int>(op->parameters.size()) == arity);
-    };
     if (componentType == kSceneObjectType) {
         const TypeInfo* type = TypeRegistry::Find(kSceneObjectType);
-        const OperationInfo* op = type ? type->FindOperation(operation) : nullptr;
-        if (fits(op)) return {&object, op, kSceneObjectType};
+        const OperationInfo* op = type ? type->FindOperation(operation, arity) : nullptr;
+        if (op) return {&object, op, kSceneObjectType};
         return {};
     }
     const TypeInfo* wanted = componentType.empty() ? nullptr : TypeRegistry::Find(componentType);
@@ -21,21 +18,23 @@ OperationTarget FindOperationTarget(SceneObject& object, const std::string& comp
         if (component->IsDestroyPending()) continue;
         const TypeInfo* type = component->Type();
         if (!type || (wanted && !type->IsA(*wanted))) continue;
-        const OperationInfo* op = type->FindOperation(operation);
-        if (fits(op)) return {static_cast<Component*>(component.get()), op, type->name};
+        const OperationInfo* op = type->FindOperation(operation, arity);
+        if (op) return {static_cast<Component*>(component.get()), op, type->name};
     }
     if (componentType.empty()) {
         const TypeInfo* type = TypeRegistry::Find(kSceneObjectType);
-        const OperationInfo* op = type ? type->FindOperation(operation) : nullptr;
-        if (fits(op)) return {&object, op, kSceneObjectType};
+        const OperationInfo* op = type ? type->FindOperation(operation, arity) : nullptr;
+        if (op) return {&object, op, kSceneObjectType};
     }
     return {};
 }
 
-Result<const OperationInfo*> FindRegisteredOperation(const std::string& componentType, const std::string& operation) {
+Result<const OperationInfo*> FindRegisteredOperation(const std::string& componentType, const std::string& operation,
+                                                     int arity) {
     const TypeInfo* type = TypeRegistry::Find(componentType);
     if (!type) return MakeError("unknown component type '" + componentType + "'");
-    const OperationInfo* op = type->FindOperation(operation);
+    const OperationInfo* op = type->FindOperation(operation, arity);
+    if (!op && arity >= 0) op = type->FindOperation(operation);
     if (!op) return MakeError("unknown operation '" + operation + "' of " + componentType);
     return op;
 }

@@ -29,8 +29,11 @@ struct OperationTarget {
 OperationTarget FindOperationTarget(SceneObject& object, const std::string& componentType,
                                     const std::string& operation, int arity = -1);
 
-// The registered type that `componentType` names and that has `operation`.
-Result<const OperationInfo*> FindRegisteredOperation(const std::string& componentType, const std::string& operation);
+// The registered type that `componentType` names and that has `operation`:
+// the overload taking `arity` parameters when there is one, else the first
+// of that name (so the caller can say what the call gets wrong).
+Result<const OperationInfo*> FindRegisteredOperation(const std::string& componentType, const std::string& operation,
+                                                     int arity = -1);
 
 // A constant argument of the given kind; paths resolve through `context`,
 // so call it from a reference fix-up.

@@ -68,6 +68,14 @@ const OperationInfo* TypeInfo::FindOperation(const std::string& operationName) c
     return nullptr;
 }
 
+const OperationInfo* TypeInfo::FindOperation(const std::string& operationName, int arity) const {
+    if (arity < 0) return FindOperation(operationName);
+    for (const TypeInfo* t = this; t; t = t->Base())
+        for (const OperationInfo& op : t->operations)
+            if (op.name == operationName && static_cast<int>(op.parameters.size()) == arity) return &op;
+    return nullptr;
+}
+
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     std::vector<const FieldInfo*> all;
     if (const TypeInfo* base = Base()) all = base->AllFields();

@@ -69,6 +69,8 @@ struct TypeInfo {
     // Searches this type, then its bases.
     const FieldInfo* FindField(const std::string& fieldName) const;
     const OperationInfo* FindOperation(const std::string& operationName) const;
+    // The overload of that name taking `arity` parameters (any when < 0).
+    const OperationInfo* FindOperation(const std::string& operationName, int arity) const;
     // Fields of the bases first, then this type's.
     std::vector<const FieldInfo*> AllFields() const;
     std::vector<const PropertyInfo*> AllProperties() const;

@@ -1,0 +1,10 @@
+#include "mechanisms/RotationObject.h"
+
+#include "engine/core/Engine.h"
+
+void RotationObject::OnFrame() { GetTransform().Rotate(rotationSpeed * GetEngine().Clock().DeltaTime(), space); }
+
+TQ_REGISTER_COMPONENT(RotationObject, engine::Component) {
+    type.Field("rotationSpeed", &RotationObject::rotationSpeed);
+    type.Field("space", &RotationObject::space);
+}

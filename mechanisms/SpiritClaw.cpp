@@ -1,0 +1,3 @@
+#include "mechanisms/SpiritClaw.h"
+
+TQ_REGISTER_COMPONENT(SpiritClaw, engine::Component) {}
