@@ -111,6 +111,10 @@ PointerInput::Receiver PointerInput::Find(const std::vector<Hit>& hits) {
     return {};
 }
 
+Ref<SceneObject> PointerInput::TapReceiverAt(Vector2 screenPoint) {
+    return Find<IPointerTapHandler>(HitsAt(screenPoint)).hitObject;
+}
+
 PointerInput::Receiver PointerInput::FindDragReceiver(const std::vector<Hit>& hits) {
     for (const Hit& hit : hits)
         if (SceneObject* object = hit.object.Get())
