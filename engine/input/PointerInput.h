@@ -70,7 +70,8 @@ private:
         Ref<SceneObject> hitObject;
     };
 
-    std::vector<Hit> HitsAt(Vector2 screenPoint);
+    // `world`: the screen point through the view camera (none without one).
+    std::vector<Hit> HitsAt(Vector2 screenPoint, const Vector2* world);
     template <class Handler>
     static Receiver Find(const std::vector<Hit>& hits);
     static Receiver FindDragReceiver(const std::vector<Hit>& hits);
