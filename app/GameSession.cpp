@@ -10,6 +10,8 @@
 #include "engine/content/ObjectTemplate.h"
 #include "engine/base/Paths.h"
 #include "engine/localization/Localization.h"
+#include "game/BuiltInAdsService.h"
+#include "game/RemoteConfig.h"
 #include "utils/DeviceTimeProvider.h"
 
 using namespace engine;
@@ -58,6 +60,16 @@ Result<std::unique_ptr<Engine>> PrepareGame(const PlayOptions& options, const st
                    std::chrono::duration_cast<VeskUtils::TickDuration>(std::chrono::duration<double>(gameTime));
         };
     }
+    auto& ads = engine->Service<BuiltInAdsService>();
+    ads.readyDelay = options.adsReadyDelay;
+    ads.outcome = options.adsOutcome == "skipped"  ? BuiltInAdsService::Outcome::Skip
+                  : options.adsOutcome == "failed" ? BuiltInAdsService::Outcome::Fail
+                                                   : BuiltInAdsService::Outcome::Watch;
+    // Runs of fixed frames (headless, off-screen, scripted) take the remote
+    // configuration at a fixed game time, so the network's speed never
+    // changes what they do.
+    if (options.headless || !options.screenshotFile.empty() || !options.inputFile.empty())
+        engine->Service<RemoteConfig>().deliveryDelay = kRemoteConfigDelivery;
     for (const std::string& name : engine->GetProject().keptTemplates) {
         auto found = engine->Service<TemplateLibrary>().Load(name);
         if (!found) return MakeError("project.json: 'keptTemplates': " + found.Message());

@@ -61,6 +61,15 @@ Result<Project> Project::Load(const std::filesystem::path& path) {
     } else if (!project.scenes.empty()) {
         project.firstScene = project.scenes.front();
     }
+    if (root.contains("remoteConfigUrl")) {
+        const json& url = root["remoteConfigUrl"];
+        if (!url.is_string()) return MakeError(file + ": 'remoteConfigUrl': expected a string");
+        project.remoteConfigUrl = url.get<std::string>();
+        if (!project.remoteConfigUrl.empty() && project.remoteConfigUrl.rfind("http://", 0) != 0 &&
+            project.remoteConfigUrl.rfind("https://", 0) != 0)
+            return MakeError(file + ": 'remoteConfigUrl': expected an http:// or https:// URL, got '" +
+                             project.remoteConfigUrl + "'");
+    }
     if (root.contains("physics")) {
         const json& physics = root["physics"];
         if (!physics.is_object()) return MakeError(file + ": 'physics': expected an object");

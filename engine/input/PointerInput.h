@@ -38,6 +38,11 @@ public:
     // (a recorder listens here).
     CallbackList<Action, Vector2> queued;
 
+    // The object whose receiver a tap at `screenPoint` would reach now (a
+    // UI element or a collider's object), or none. The window shows a hand
+    // cursor over it.
+    Ref<SceneObject> TapReceiverAt(Vector2 screenPoint);
+
     // The pointer as of the last dispatched event.
     Vector2 Position() const { return position; }
     bool IsPressed() const { return pressed; }
@@ -65,12 +70,15 @@ private:
         Ref<SceneObject> hitObject;
     };
 
-    std::vector<Hit> HitsAt(Vector2 screenPoint);
+    // `world`: the screen point through the view camera (none without one).
+    std::vector<Hit> HitsAt(Vector2 screenPoint, const Vector2* world);
     template <class Handler>
     static Receiver Find(const std::vector<Hit>& hits);
     static Receiver FindDragReceiver(const std::vector<Hit>& hits);
     PointerEvent MakeEvent(const Receiver& receiver) const;
 
+    // Moves the pointer to `point` and converts it to the world once.
+    void SetPosition(Vector2 point);
     void DoPress(Vector2 point);
     void DoMove(Vector2 point);
     void DoRelease(Vector2 point);
@@ -79,6 +87,8 @@ private:
     Vector2 position;
     Vector2 delta;
     Vector2 pressPosition;
+    Vector2 worldPosition;
+    bool hasWorldPosition = false;
     bool pressed = false;
     bool dragging = false;
     Receiver releaseReceiver;

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <typeindex>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -44,7 +45,10 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
-    SceneObject& Object() const { return *owner; }
+    SceneObject& Object() const {
+        TQ_ASSERT(owner, "a component used before it is added to an object");
+        return *owner;
+    }
     Transform& GetTransform() const;
     Engine& GetEngine() const;
 
@@ -95,7 +99,7 @@ private:
     friend class SceneObject;
     friend class Engine;
     friend class Physics2D;
-    friend class SceneLoader;
+    friend class ObjectBuilder;
 
     void Activate();
     void Deactivate();

@@ -119,6 +119,64 @@ TEST(OffscreenRenderTest, ObjectsShowTheirColoursAtTheirScreenPositions) {
     EXPECT_GT(lit, 20) << "the label's letters";
 }
 
+// Sprites are filtered smoothly when scaled up, in a window and off-screen
+// alike (both draw through the same backend): between a red and a blue
+// texel lies a blend, not a hard step.
+TEST(OffscreenRenderTest, ScaledSpritesAreFilteredSmoothly) {
+    rendertest::PresentationFolder folder;
+    std::filesystem::create_directories(folder.Data() / "sprites");
+    std::vector<std::uint8_t> pixels = {255, 0, 0, 255, 0, 0, 255, 255};
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), 2, 1, 32, 8, SDL_PIXELFORMAT_RGBA32);
+    IMG_SavePNG(surface, (folder.Data() / "sprites/pair.png").string().c_str());
+    SDL_FreeSurface(surface);
+    // 2 x 1 texels on 4 x 2 units: 36 screen pixels per texel.
+    folder.Write("sprites/pair.json", R"({"texture": "pair", "pixelsPerUnit": 0.5})");
+    folder.Scene(R"([
+      {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+      {"name": "Pair", "components": [{"type": "SpriteRenderer", "sprite": "pair"}]}])");
+    Engine engine{folder.Config()};
+    ASSERT_TRUE(engine.LoadProject());
+    ASSERT_TRUE(engine.LoadScene("Test"));
+    const auto file = folder.root / "out/pair.png";
+    auto rendered = RenderOffscreen(engine, {file, 1, 320, 180});
+    ASSERT_TRUE(rendered) << rendered.Message();
+
+    Picture picture(file);
+    ASSERT_TRUE(picture.Ok());
+    RenderView view;
+    view.screenSize = {320, 180};
+    const Pixel middle = picture.At(view.WorldToScreen({0, 0}));
+    EXPECT_GT(middle.r, 60) << middle;
+    EXPECT_GT(middle.b, 60) << middle;
+    // Far from the seam each texel keeps its own colour.
+    EXPECT_EQ(picture.At(view.WorldToScreen({-1.9f, 0})), (Pixel{255, 0, 0}));
+    EXPECT_EQ(picture.At(view.WorldToScreen({1.9f, 0})), (Pixel{0, 0, 255}));
+}
+
+TEST(OffscreenRenderTest, AnSvgSpriteIsRasterizedAtTheSizeItIsDrawn) {
+    rendertest::PresentationFolder folder;
+    // A disc 10 natural pixels wide drawn 10 units (180 screen pixels) wide:
+    // a stretched bitmap shows its edge as steps of 18 pixels.
+    folder.Write("sprites/dot.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
+      <circle cx="5" cy="5" r="5" fill="#FF0000"/></svg>)");
+    folder.Write("sprites/dotbig.json", R"({"texture": "dot", "pixelsPerUnit": 1})");
+    folder.Scene(R"([{"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "backgroundColor": [0.1, 0.2, 0.3]}]},
+                     {"name": "Dot", "components": [{"type": "SpriteRenderer", "sprite": "dotbig"}]}])");
+    Engine engine{folder.Config()};
+    ASSERT_TRUE(engine.LoadProject());
+    ASSERT_TRUE(engine.LoadScene("Test"));
+    const auto file = folder.root / "out/dot.png";
+    auto rendered = RenderOffscreen(engine, {file, 1, 320, 180});
+    ASSERT_TRUE(rendered) << rendered.Message();
+    Picture picture(file);
+    ASSERT_TRUE(picture.Ok());
+    const Vector2 centre{160, 90};
+    const Vector2 diagonal{0.7071f, 0.7071f};
+    for (float radius : {20.0f, 60.0f, 86.0f})
+        EXPECT_EQ(picture.At(centre + diagonal * radius), (Pixel{255, 0, 0})) << "inside, " << radius << " from the centre";
+    EXPECT_EQ(picture.At(centre + diagonal * 94), kBackground) << "just outside the edge";
+}
+
 TEST(OffscreenRenderTest, AnImageThatCannotBeWrittenIsAnError) {
     rendertest::PresentationFolder folder;
     folder.Write("blocker", "a file where a folder should be");
