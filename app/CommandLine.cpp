@@ -20,7 +20,8 @@ const char* Usage() {
            "  --record FILE     window: write the session's taps and drags as an input script that\n"
            "                    --headless --input replays (runs at a fixed 1/60 s frame time)\n"
            "  --clock UTC       the device clock's start, e.g. 2026-01-01T12:00:00Z (headless runs)\n"
-           "  --screenshot FILE render N frames off-screen and write the last one as PNG\n"
+           "  --screenshot FILE render N frames off-screen and write the last one as PNG (with --input:\n"
+           "                    after those frames of the script)\n"
            "  --trace commands  log each cutscene step as it starts and as its wait ends\n"
            "  --data DIR        the content folder (default: data/ beside the executable or the source tree)\n"
            "  --save-dir DIR    the folder of saves and preferences (or $TAPQUEST_SAVE_DIR)\n"
@@ -119,8 +120,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         if (line.saveArguments.size() > 2) return {std::nullopt, "save " + verb + " takes at most one FILE"};
     }
     if (line.command == "play") {
-        if (!line.play.headless && line.play.recordFile.empty() && !line.play.inputFile.empty())
-            return {std::nullopt, "--input goes with --headless (or with --record, to record a scripted session)"};
+        if (!line.play.headless && line.play.recordFile.empty() && line.play.screenshotFile.empty() &&
+            !line.play.inputFile.empty())
+            return {std::nullopt,
+                    "--input goes with --headless, with --screenshot (a picture of a scripted session) or with "
+                    "--record (to record a scripted session)"};
         if (line.play.headless && !line.play.recordFile.empty())
             return {std::nullopt, "--record records a window session; it does not go with --headless"};
         if (!line.play.dumpAtFrames.empty() && line.play.dumpStateFile.empty())
