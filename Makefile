@@ -1,10 +1,11 @@
 # make run   - install what is missing, build, play the game in a window
-# make test  - install what is missing, build release and sanitizer builds, run every test
+# make test  - install what is missing, build release and sanitizer builds, run every test,
+#              then every fuzz target for 30 seconds (at once) under the sanitizers
 # make bench - build the release build and run the benchmarks
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps run play test test-release test-asan bench build clean
+.PHONY: deps run play test test-fuzz bench build clean
 
 deps:
 	@scripts/install-deps
@@ -23,6 +24,10 @@ test: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	scripts/fuzz all 30
+
+test-fuzz: deps
+	scripts/fuzz all 30
 
 bench: build
 	build/release/tapquest_bench

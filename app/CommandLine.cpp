@@ -7,6 +7,7 @@ const char* Usage() {
            "  tapquest [play] [--scene NAME] [--data DIR] [--save-dir DIR] [--language LANG]\n"
            "                  [--headless] [--input FILE] [--frames N] [--dump-state FILE] [--clock UTC]\n"
            "                  [--dump-at F1,F2,...] [--screenshot FILE --frames N] [--record FILE]\n"
+           "                  [--ads-outcome OUTCOME] [--ads-ready-delay S]\n"
            "                  [--trace commands]\n"
            "  tapquest save inspect [FILE] | save check [FILE] | save write [FILE]   [--save-dir DIR]\n"
            "  tapquest check [--data DIR] [SCENE...]\n"
@@ -20,8 +21,10 @@ const char* Usage() {
            "  --record FILE     window: write the session's taps and drags as an input script that\n"
            "                    --headless --input replays (runs at a fixed 1/60 s frame time)\n"
            "  --clock UTC       the device clock's start, e.g. 2026-01-01T12:00:00Z (headless runs)\n"
-           "  --screenshot FILE render N frames off-screen and write the last one as PNG (with --input:\n"
-           "                    after those frames of the script)\n"
+           "  --screenshot FILE render N frames off-screen and write the last one as PNG\n"
+           "  --ads-outcome OUTCOME  how the built-in advertisement ends by itself: finished (played to\n"
+           "                    the end, the default), skipped (at the first moment it can be), failed\n"
+           "  --ads-ready-delay S    seconds of game time until an advertisement is ready (default 2)\n"
            "  --trace commands  log each cutscene step as it starts and as its wait ends\n"
            "  --data DIR        the content folder (default: data/ beside the executable or the source tree)\n"
            "  --save-dir DIR    the folder of saves and preferences (or $TAPQUEST_SAVE_DIR)\n"
@@ -34,6 +37,11 @@ bool ParseCount(const std::string& text, long long& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && out >= 0;
+}
+bool ParseSeconds(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= 0 && out <= 3600;
 }
 }  // namespace
 
@@ -102,6 +110,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
                     line.play.dumpAtFrames.push_back(at);
                 start = comma + 1;
             }
+        } else if (arg == "--ads-outcome") {
+            error = value(arg, line.play.adsOutcome);
+            if (error.empty() && line.play.adsOutcome != "finished" && line.play.adsOutcome != "skipped" &&
+                line.play.adsOutcome != "failed")
+                error = "--ads-outcome needs finished, skipped or failed, got '" + line.play.adsOutcome + "'";
+        } else if (arg == "--ads-ready-delay") {
+            std::string seconds;
+            error = value(arg, seconds);
+            if (error.empty() && !ParseSeconds(seconds, line.play.adsReadyDelay))
+                error = "--ads-ready-delay needs a number of seconds of 0 or more, got '" + seconds + "'";
         } else if (arg == "--frames") {
             std::string count;
             error = value(arg, count);
@@ -120,11 +138,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         if (line.saveArguments.size() > 2) return {std::nullopt, "save " + verb + " takes at most one FILE"};
     }
     if (line.command == "play") {
+        // A screenshot runs fixed frames off-screen, as repeatable as a headless run.
         if (!line.play.headless && line.play.recordFile.empty() && line.play.screenshotFile.empty() &&
             !line.play.inputFile.empty())
             return {std::nullopt,
-                    "--input goes with --headless, with --screenshot (a picture of a scripted session) or with "
-                    "--record (to record a scripted session)"};
+                    "--input goes with --headless or --screenshot (or with --record, to record a scripted session)"};
         if (line.play.headless && !line.play.recordFile.empty())
             return {std::nullopt, "--record records a window session; it does not go with --headless"};
         if (!line.play.dumpAtFrames.empty() && line.play.dumpStateFile.empty())

@@ -18,6 +18,10 @@ struct PlayOptions {
     std::string language;
     std::string dataFolder;
     std::string saveFolder;
+    // The built-in advertisement: how a showing ends without a viewer
+    // ("finished", "skipped", "failed") and seconds until one is ready.
+    std::string adsOutcome = "finished";
+    double adsReadyDelay = 2;
     bool traceCommands = false;  // --trace commands
 };
 

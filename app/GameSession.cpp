@@ -2,26 +2,40 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 
 #include "commands/CommandSequence.h"
 #include "engine/base/Log.h"
+#include "engine/base/Quote.h"
 #include "engine/content/ObjectTemplate.h"
 #include "engine/base/Paths.h"
 #include "engine/localization/Localization.h"
+#include "game/BuiltInAdsService.h"
+#include "game/RemoteConfig.h"
 #include "utils/DeviceTimeProvider.h"
 
 using namespace engine;
 
 Result<long long> ParseUtcTime(const std::string& text) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    char tail = 0;
-    int n = std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second, &tail);
-    if (n != 7 || tail != 'Z' || text.size() != 20)
-        return MakeError("--clock: expected a UTC time like 2026-01-01T12:00:00Z, got '" + text + "'");
+    // Exactly YYYY-MM-DDTHH:MM:SSZ: digits where digits go, nothing else
+    // (scanf would take signs, spaces and short fields).
+    static constexpr std::string_view kForm = "dddd-dd-ddTdd:dd:ddZ";
+    bool wellFormed = text.size() == kForm.size();
+    for (std::size_t i = 0; wellFormed && i < kForm.size(); ++i)
+        wellFormed = kForm[i] == 'd' ? text[i] >= '0' && text[i] <= '9' : text[i] == kForm[i];
+    if (!wellFormed)
+        return MakeError("--clock: expected a UTC time like 2026-01-01T12:00:00Z, got " + Quote(text));
+    auto number = [&text](std::size_t at, std::size_t digits) {
+        int value = 0;
+        for (std::size_t i = at; i < at + digits; ++i) value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
     std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
                                      std::chrono::day(static_cast<unsigned>(day))};
-    if (!date.ok() || hour > 23 || minute > 59 || second > 59)
-        return MakeError("--clock: '" + text + "' is not a valid date and time");
+    if (year < 1 || !date.ok() || hour > 23 || minute > 59 || second > 59)
+        return MakeError("--clock: " + Quote(text) + " is not a valid date and time");
     long long days = std::chrono::sys_days(date).time_since_epoch().count();
     return days * 86400 + hour * 3600 + minute * 60 + second;
 }
@@ -46,6 +60,16 @@ Result<std::unique_ptr<Engine>> PrepareGame(const PlayOptions& options, const st
                    std::chrono::duration_cast<VeskUtils::TickDuration>(std::chrono::duration<double>(gameTime));
         };
     }
+    auto& ads = engine->Service<BuiltInAdsService>();
+    ads.readyDelay = options.adsReadyDelay;
+    ads.outcome = options.adsOutcome == "skipped"  ? BuiltInAdsService::Outcome::Skip
+                  : options.adsOutcome == "failed" ? BuiltInAdsService::Outcome::Fail
+                                                   : BuiltInAdsService::Outcome::Watch;
+    // Runs of fixed frames (headless, off-screen, scripted) take the remote
+    // configuration at a fixed game time, so the network's speed never
+    // changes what they do.
+    if (options.headless || !options.screenshotFile.empty() || !options.inputFile.empty())
+        engine->Service<RemoteConfig>().deliveryDelay = kRemoteConfigDelivery;
     for (const std::string& name : engine->GetProject().keptTemplates) {
         auto found = engine->Service<TemplateLibrary>().Load(name);
         if (!found) return MakeError("project.json: 'keptTemplates': " + found.Message());

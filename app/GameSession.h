@@ -19,5 +19,8 @@ engine::Result<long long> ParseUtcTime(const std::string& text);
 
 // Fixed frame time of headless runs and of the off-screen renderer.
 inline constexpr float kFixedFrameTime = 1.0f / 60.0f;
+// Game seconds from the start of a remote configuration fetch to its
+// completion in headless runs (the transfer's time limit is 2 s).
+inline constexpr double kRemoteConfigDelivery = 0.5;
 // The device clock's start in headless runs without --clock.
 inline constexpr const char* kDefaultClock = "2026-01-01T00:00:00Z";

@@ -23,7 +23,10 @@ bool StateDumps::AtEnd(engine::Engine& engine) const {
 }
 
 bool StateDumps::Write(engine::Engine& engine, const std::filesystem::path& file) const {
-    auto written = engine::WriteFileAtomically(file, engine::DumpState(engine).dump(2) + "\n");
+    // Strings from a save are bytes as written; invalid UTF-8 is shown
+    // replaced, as the save inspector does, rather than stopping the dump.
+    const std::string dump = engine::DumpState(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    auto written = engine::WriteFileAtomically(file, dump + "\n");
     if (!written) std::fprintf(stderr, "tapquest: %s\n", written.Message().c_str());
     return static_cast<bool>(written);
 }

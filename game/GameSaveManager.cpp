@@ -1,5 +1,6 @@
 #include "game/GameSaveManager.h"
 
+#include <algorithm>
 #include <system_error>
 #include <variant>
 
@@ -60,11 +61,24 @@ bool IsMissing(const std::filesystem::path& file) {
     return std::filesystem::status(file, error).type() == std::filesystem::file_type::not_found;
 }
 
-// Something else at the save path (a folder, a device) cannot be opened as the save.
+// The stream header record: its type, the root and header ids, then major
+// version 1 and minor version 0.
+constexpr std::size_t kHeaderBytes = 17;
+bool IsStreamHeader(std::span<const std::uint8_t> head) {
+    static constexpr std::uint8_t kVersion[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+    return head.size() == kHeaderBytes && head[0] == 0 && std::equal(head.begin() + 9, head.end(), kVersion);
+}
+
+// Something else at the save path (a folder, a device) cannot be opened as
+// the save; a file without a stream header or too large for a save is
+// refused before it is read whole.
 engine::Result<std::vector<std::uint8_t>> ReadSaveBytes(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return engine::MakeError(file.string() + ": not a file");
-    return engine::ReadBinaryFile(file);
+    auto head = engine::ReadFileStart(file, kHeaderBytes);
+    if (!head) return head.TakeError();
+    if (!IsStreamHeader(*head)) return engine::MakeError(file.string() + ": does not begin with a stream header");
+    return engine::ReadBinaryFile(file, GameSaveManager::kMaxFileBytes);
 }
 
 }  // namespace
@@ -122,6 +136,12 @@ bool GameSaveManager::IsValidStream(std::span<const std::uint8_t> stream) {
 
 engine::Result<void> GameSaveManager::WriteFile(const std::filesystem::path& file, GameSaveData gameData) {
     const std::vector<std::uint8_t> bytes = Serialize(std::move(gameData));
+    // The reader's limits hold for what is written, or the game would make a
+    // save it then refuses; such a record keeps the previous save instead.
+    if (bytes.size() > kMaxFileBytes)
+        return engine::MakeError(file.string() + ": the record is larger than a save may be");
+    auto check = engine::nrbf::NrbfReader(SaveReadOptions()).Read(bytes);
+    if (!check) return engine::MakeError(file.string() + ": the record would not read back: " + check.Message());
     return engine::WriteFileAtomically(file, bytes.data(), bytes.size());
 }
 
@@ -145,6 +165,12 @@ void GameSaveManager::SaveData(GameSaveData gameData) {
 }
 
 void GameSaveManager::Clear() { SaveData(GameSaveData{}); }
+
+void GameSaveManager::OnCreated() {
+    if (GetEngine().Config().persistentFolder.empty()) return;
+    const int removed = engine::RemoveStaleTemporaryFiles(SavePath());
+    if (removed > 0) engine::Log::Info("Removed " + std::to_string(removed) + " unfinished save files");
+}
 
 GameSaveManager::GameSaveData GameSaveManager::LoadData() const {
     const std::filesystem::path file = SavePath();

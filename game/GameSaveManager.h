@@ -3,9 +3,13 @@
 // MS-NRBF stream whose root is a GameSaveManager+GameSaveData record.
 //
 // A save is written whole to a temporary file that is then renamed over the
-// old one, so a failed write leaves the previous save as it was. Reading is
-// tolerant the other way: the stream ends at its end record, and anything
-// after it (an older, longer save written in place) is ignored. Every read
+// old one, so a failed write leaves the previous save as it was; game
+// instances saving into one folder take turns (engine::WriteFileAtomically).
+// A record the reader would refuse (too many strings, too much text) is not
+// written at all. Reading is tolerant the other way: the stream ends at its
+// end record, and anything after it (an older, longer save written in place)
+// is ignored. A file is looked at before it is read: one without a stream
+// header, or larger than any save can be, is refused unread. Every read
 // failure gives an empty record.
 #include <cstdint>
 #include <filesystem>
@@ -42,6 +46,8 @@ public:
     static constexpr std::string_view kFileName = "playerSave.dat";
     // The error line of every failed read.
     static constexpr std::string_view kReadError = "Can not deserialize the saved data";
+    // No stream the reader accepts is longer (its limits on strings and objects).
+    static constexpr std::size_t kMaxFileBytes = 64u << 20;
 
     // Writes the record over the save file; a failure is logged and leaves the old file.
     void SaveData(GameSaveData gameData);
@@ -68,4 +74,8 @@ public:
     static engine::Result<GameSaveData> Deserialize(std::span<const std::uint8_t> stream);
     // Whether the stream is well formed, whatever its root.
     static bool IsValidStream(std::span<const std::uint8_t> stream);
+
+protected:
+    // Removes what saves killed part-way left beside the save file.
+    void OnCreated() override;
 };

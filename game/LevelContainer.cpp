@@ -54,7 +54,8 @@ engine::Result<void> ReadRange(void* instance, const engine::Json& value, engine
     float v[4];
     for (std::size_t i = 0; i < 4; ++i) {
         if (!value[i].is_number()) return engine::detail::TypeError("[x, y, width, height]", value);
-        v[i] = value[i].get<float>();
+        if (!engine::IsFileNumber(value[i])) return engine::detail::RangeError(value[i]);
+        v[i] = static_cast<float>(value[i].get<double>());
     }
     self->levelRange = {v[0], v[1], v[2], v[3]};
     return {};

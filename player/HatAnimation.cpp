@@ -4,6 +4,7 @@
 #include "engine/sched/Sequence.h"
 #include "engine/sched/Tweens.h"
 #include "game/Messenger.h"
+#include "ui/GameplayUI.h"
 
 void HatAnimation::OnFirstFrame() {
     if (!spriteRendererRef)
@@ -95,7 +96,7 @@ void HatAnimation::ShowSprite(const std::shared_ptr<engine::Sprite>& sprite) {
 }
 
 void HatAnimation::ShowInventoryBar() {
-    if (activateInventoryBar) activateInventoryBar();
+    if (GameplayUI* hud = GameplayUI::Instance.Get()) hud->ShowInventoryBar();
 }
 
 TQ_REGISTER_COMPONENT(HatAnimation, engine::Component) {

@@ -22,10 +22,6 @@
 class HatAnimation : public engine::Component {
     TQ_REFLECT(HatAnimation)
 public:
-    // How the hat shows the inventory bar. The gameplay UI installs it while
-    // it exists; with none installed the hat only opens.
-    static inline std::function<void()> activateInventoryBar;
-
     // Bound to a tap on the hat.
     void OnHatClicked();
     // The wobble: a punch of the position that is not restarted while it runs.
@@ -61,5 +57,6 @@ private:
     engine::Routine MoveToHead(engine::Ref<engine::SceneObject> toMove, engine::Ref<engine::Transform> target,
                                float time, float lerpT);
     void ShowSprite(const std::shared_ptr<engine::Sprite>& sprite);
+    // Through the scene's HUD; without one the hat only opens.
     static void ShowInventoryBar();
 };

@@ -1,6 +1,7 @@
 #include "engine/animation/AnimatorController.h"
 
 
+#include "engine/base/Quote.h"
 #include "engine/base/JsonFile.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ Result<void> OnlyKeys(const Json& object, const std::string& where, std::initial
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool known = false;
         for (const char* key : keys) known = known || it.key() == key;
-        if (!known) return Fail(where, "unknown key '" + it.key() + "'");
+        if (!known) return Fail(where, "unknown key " + Quote(it.key()));
     }
     return {};
 }
@@ -93,7 +94,7 @@ Result<void> ReadParameters(const Json& list, const std::string& label, Controll
                 parameter.defaultValue = value.get<bool>() ? 1.0f : 0.0f;
             else if (parameter.type == AnimatorParameterType::Int && value.is_number_integer())
                 parameter.defaultValue = static_cast<float>(value.get<int>());
-            else if (parameter.type == AnimatorParameterType::Float && value.is_number())
+            else if (parameter.type == AnimatorParameterType::Float && IsFileNumber(value))
                 parameter.defaultValue = value.get<float>();
             else
                 return Fail(where, "'default': " + value.dump() + " does not fit the parameter's type");
@@ -123,7 +124,8 @@ Result<void> ReadStates(const Json& list, const std::string& label, Controller& 
         }
         if (list[i].contains("frameRate")) {
             const Json& rate = list[i]["frameRate"];
-            if (!rate.is_number() || rate.get<float>() <= 0) return Fail(where, "'frameRate': expected a number above 0");
+            if (!IsFileNumber(rate) || rate.get<double>() <= 0)
+                return Fail(where, "'frameRate': expected a number above 0, up to 1000000");
             state.frameRate = rate.get<float>();
         }
         if (list[i].contains("loop")) {
@@ -141,15 +143,15 @@ Result<Controller::Condition> ReadCondition(const Json& description, const std::
     auto name = NameOf(description, "parameter", where);
     if (!name) return name.TakeError();
     condition.parameter = controller.FindParameter(*name);
-    if (condition.parameter < 0) return Fail(where, "no parameter '" + *name + "'");
+    if (condition.parameter < 0) return Fail(where, "no parameter " + Quote(*name));
     auto mode = ConditionMode(description.value("mode", Json()), where);
     if (!mode) return mode.TakeError();
     condition.mode = *mode;
     const Controller::Parameter& parameter = controller.parameters[static_cast<std::size_t>(condition.parameter)];
     if (!ModeFits(condition.mode, parameter.type))
-        return Fail(where, "mode " + description["mode"].get<std::string>() + " does not fit parameter '" + parameter.name + "'");
+        return Fail(where, "mode " + Escape(description["mode"].get<std::string>()) + " does not fit parameter " + Quote(parameter.name));
     if (condition.mode != AnimatorConditionMode::If && condition.mode != AnimatorConditionMode::IfNot) {
-        if (!description.contains("threshold") || !description["threshold"].is_number())
+        if (!description.contains("threshold") || !IsFileNumber(description["threshold"]))
             return Fail(where, "'threshold': expected a number");
         condition.threshold = description["threshold"].get<float>();
     }
@@ -181,7 +183,7 @@ Result<void> ReadTransitions(const Json& list, const std::string& label, Control
             transition.conditions.push_back(*condition);
         }
         if (description.contains("exitTime")) {
-            if (!description["exitTime"].is_number() || description["exitTime"].get<float>() < 0)
+            if (!IsFileNumber(description["exitTime"]) || description["exitTime"].get<double>() < 0)
                 return Fail(where, "'exitTime': expected a number 0 or more");
             transition.hasExitTime = true;
             transition.exitTime = description["exitTime"].get<float>();
@@ -209,7 +211,7 @@ Result<std::shared_ptr<AnimatorController>> AnimatorController::FromJson(const J
         auto name = NameOf(root, "defaultState", label);
         if (!name) return name.TakeError();
         controller->defaultState = controller->FindState(*name);
-        if (controller->defaultState < 0) return Fail(label, "'defaultState': no state '" + *name + "'");
+        if (controller->defaultState < 0) return Fail(label, "'defaultState': no state " + Quote(*name));
     }
     TQ_TRY(ReadTransitions(root.value("transitions", Json::array()), label, *controller));
     return controller;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Quote.h"
 #include "engine/base/JsonFile.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ Result<std::shared_ptr<AudioMixer>> AudioMixer::FromJson(const Json& root, const
     if (!root.is_object() || !root.contains("groups") || !root["groups"].is_array())
         return MakeError(label + ": expected {\"groups\": [...]}");
     for (auto it = root.begin(); it != root.end(); ++it)
-        if (it.key() != "groups") return MakeError(label + ": unknown key '" + it.key() + "'");
+        if (it.key() != "groups") return MakeError(label + ": unknown key " + Quote(it.key()));
     auto mixer = std::make_shared<AudioMixer>();
     mixer->name = name;
     const Json& list = root["groups"];
@@ -46,16 +47,16 @@ Result<std::shared_ptr<AudioMixer>> AudioMixer::FromJson(const Json& root, const
         for (auto it = description.begin(); it != description.end(); ++it) {
             if (it.key() == "name") continue;
             if (it.key() == "volume") {
-                if (!it->is_number() || it->get<float>() < 0 || it->get<float>() > 1)
+                if (!it->is_number() || it->get<double>() < 0 || it->get<double>() > 1)
                     return MakeError(where + ": 'volume': expected a number 0..1, got " + it->dump());
                 group->volume = it->get<float>();
             } else if (it.key() == "parent") {
                 if (!it->is_string()) return MakeError(where + ": 'parent': expected a group name");
                 group->parent = mixer->FindGroup(it->get<std::string>());
                 if (!group->parent)
-                    return MakeError(where + ": 'parent': no group '" + it->get<std::string>() + "' listed before it");
+                    return MakeError(where + ": 'parent': no group " + Quote(it->get<std::string>()) + " listed before it");
             } else {
-                return MakeError(where + ": unknown key '" + it.key() + "'");
+                return MakeError(where + ": unknown key " + Quote(it.key()));
             }
         }
         mixer->groups.push_back(group);

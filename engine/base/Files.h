@@ -2,6 +2,7 @@
 // File access for data and persistent files. Messages name the file.
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,15 +11,30 @@
 namespace engine {
 
 Result<std::string> ReadTextFile(const std::filesystem::path& path);
-Result<std::vector<std::uint8_t>> ReadBinaryFile(const std::filesystem::path& path);
+// Refuses a file longer than `maxBytes` before reading it.
+Result<std::vector<std::uint8_t>> ReadBinaryFile(const std::filesystem::path& path,
+                                                 std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+// At most the first `count` bytes.
+Result<std::vector<std::uint8_t>> ReadFileStart(const std::filesystem::path& path, std::size_t count);
 
-// Writes the whole content to a temporary file in the same folder, flushes it
-// to disk and renames it over `path`, so a failure part-way leaves the
-// previous file as it was. Creates the folder when missing.
+// Replaces the file at `path` (or at the file a symbolic link there points
+// to) with `data`, whole or not at all:
+//   - the bytes go to a temporary file of this write's own beside the
+//     target, are flushed to disk and renamed over it, and then the folder
+//     is flushed, so a reported success survives a power loss;
+//   - writers of one file, in this process or another, take turns on an
+//     advisory lock beside it (`<name>.lock`), so the file is always one
+//     writer's whole content.
+// A failure part-way leaves the previous file as it was. Creates the folder when missing.
 Result<void> WriteFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size);
 inline Result<void> WriteFileAtomically(const std::filesystem::path& path, const std::string& text) {
     return WriteFileAtomically(path, text.data(), text.size());
 }
+
+// Removes the temporary files that writes of `path` killed part-way left
+// behind (taking the writers' lock, so no running write loses its own).
+// Returns how many were removed.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& path);
 
 // Test seam: when set, called with the bytes written so far before each chunk
 // of an atomic write; returning false makes that write fail there.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/base/JsonFile.h"
+#include "engine/base/Quote.h"
 #include "engine/content/Project.h"
 
 namespace engine {
@@ -12,10 +13,16 @@ Result<std::shared_ptr<void>> AssetLibrary::Load(std::type_index type, const std
     if (it != cache.end()) return it->second;
 
     const TypeInfo* info = TypeRegistry::Find(type);
-    if (!info || info->kind != TypeKind::Asset) return MakeError("asset '" + name + "': the asset type is not registered");
-    if (!IsSafeName(name)) return MakeError("asset '" + name + "': not a valid asset name");
-    if (!info->loadAsset) return MakeError("asset '" + name + "': " + info->name + " has no loader");
-    auto loaded = info->loadAsset(name, engine);
+    if (!info || info->kind != TypeKind::Asset) return MakeError("asset " + Quote(name) + ": the asset type is not registered");
+    if (!IsSafeName(name)) return MakeError("asset " + Quote(name) + ": not a valid asset name");
+    if (!info->loadAsset) return MakeError("asset " + Quote(name) + ": " + info->name + " has no loader");
+    Result<std::shared_ptr<void>> loaded = MakeError("");
+    try {
+        loaded = info->loadAsset(name, engine);
+    } catch (const nlohmann::json::exception& e) {
+        // A loader of its own that took a value's kind for granted.
+        return MakeError(info->assetFolder + "/" + name + ".json: " + DescribeJsonException(e));
+    }
     if (!loaded) return loaded.TakeError();
     cache[key] = *loaded;
     return *loaded;
@@ -29,15 +36,20 @@ Result<Json> ReadAssetJson(Engine& engine, const std::string& folder, const std:
 
 Result<void> ReadAssetFields(const TypeInfo& type, void* instance, const Json& root, LoadContext& context) {
     if (!root.is_object()) return MakeError(context.File() + ": expected an object");
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        const FieldInfo* field = type.FindField(it.key());
-        context.fieldPath = it.key();
-        if (!field) return MakeError(context.Where() + ": unknown field of " + type.name);
-        auto read = field->read(instance, it.value(), context);
-        if (!read) return MakeError(context.Where() + ": " + read.Message());
+    try {
+        for (auto it = root.begin(); it != root.end(); ++it) {
+            const FieldInfo* field = type.FindField(it.key());
+            context.fieldPath = it.key();
+            if (!field) return MakeError(context.Where() + ": unknown field of " + type.name);
+            auto read = field->read(instance, it.value(), context);
+            if (!read) return MakeError(context.Where() + ": " + read.Message());
+        }
+        context.fieldPath.clear();
+        return context.RunDeferred();
+    } catch (const nlohmann::json::exception& e) {
+        // A value of a kind some reader took for granted; the context says where.
+        return MakeError(context.Where() + ": " + DescribeJsonException(e));
     }
-    context.fieldPath.clear();
-    return context.RunDeferred();
 }
 
 }  // namespace detail

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
+#include "engine/base/Quote.h"
 #include "engine/content/Project.h"
 #include "engine/content/SceneLoader.h"
 
@@ -15,14 +16,20 @@ Result<std::unique_ptr<SceneObject>> ObjectTemplate::Build(Engine& engine) const
     if (building.count(this)) return MakeError("templates/" + name + ".json: the template contains itself");
     building.insert(this);
     LoadContext context(engine, "templates/" + name + ".json");
-    auto object = SceneLoader(engine).BuildObject(description, context, "");
-    building.erase(this);
-    if (!object) return object.TakeError();
-    context.objectPath.clear();
-    context.componentType.clear();
-    context.fieldPath.clear();
-    TQ_TRY(context.RunDeferred());
-    return object;
+    try {
+        auto object = SceneLoader(engine).BuildObject(description, context, "");
+        building.erase(this);
+        if (!object) return object.TakeError();
+        context.objectPath.clear();
+        context.componentType.clear();
+        context.fieldPath.clear();
+        TQ_TRY(context.RunDeferred());
+        return object;
+    } catch (const nlohmann::json::exception& e) {
+        // A value of a kind some reader took for granted; the context says where.
+        building.erase(this);
+        return MakeError(context.Where() + ": " + DescribeJsonException(e));
+    }
 }
 
 SceneObject* ObjectTemplate::Instantiate(Vector3 position, Quaternion rotation, SceneObject* parent) const {
@@ -65,7 +72,7 @@ Result<TemplateRef> TemplateLibrary::Load(const std::string& name) {
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
     const std::string label = "templates/" + name + ".json";
-    if (!IsSafeName(name)) return MakeError("template '" + name + "': not a valid template name");
+    if (!IsSafeName(name)) return MakeError("template " + Quote(name) + ": not a valid template name");
     auto description = ReadJsonFile(engine.Config().dataFolder / "templates" / (name + ".json"), label);
     if (!description) return description.TakeError();
     auto made = std::make_shared<ObjectTemplate>(name, std::move(*description));

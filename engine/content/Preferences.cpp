@@ -1,5 +1,7 @@
 #include "engine/content/Preferences.h"
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -13,6 +15,7 @@ Preferences::Preferences(Engine& engine) : EngineService(engine) {
     file = engine.Config().persistentFolder / "preferences.json";
     std::error_code ec;
     if (engine.Config().persistentFolder.empty() || !std::filesystem::exists(file, ec)) return;
+    RemoveStaleTemporaryFiles(file);
     auto root = ReadJsonFile(file, file.string());
     if (!root || !root->is_object()) {
         // A damaged preferences file is replaced on the next change; defaults meanwhile.
@@ -21,10 +24,15 @@ Preferences::Preferences(Engine& engine) : EngineService(engine) {
     }
     for (auto it = root->begin(); it != root->end(); ++it) {
         const nlohmann::json& v = it.value();
-        if (v.is_number_integer())
-            values[it.key()] = v.get<int>();
-        else if (v.is_number())
-            values[it.key()] = v.get<float>();
+        // Stored values are ints and floats; a number beyond their range is
+        // not one the game wrote, and is dropped like other foreign values.
+        if (v.is_number_integer()) {
+            if (v.get<long long>() >= std::numeric_limits<int>::min() && v.get<long long>() <= std::numeric_limits<int>::max())
+                values[it.key()] = static_cast<int>(v.get<long long>());
+        } else if (v.is_number()) {
+            if (std::fabs(v.get<double>()) <= std::numeric_limits<float>::max())
+                values[it.key()] = static_cast<float>(v.get<double>());
+        }
         else if (v.is_string())
             values[it.key()] = v.get<std::string>();
     }
@@ -79,8 +87,8 @@ void Preferences::DeleteAll() {
 
 std::string Preferences::DumpJson() const {
     nlohmann::json root = nlohmann::json::object();
-    for (const auto& [key, value] : values) std::visit([&](const auto& v) { root[key] = v; }, value);
-    return root.dump(2);
+    for (const auto& entry : values) std::visit([&](const auto& v) { root[entry.first] = v; }, entry.second);
+    return root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void Preferences::Write() {

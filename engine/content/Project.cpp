@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Quote.h"
 #include "engine/base/Files.h"
+#include "engine/base/JsonFile.h"
 
 namespace engine {
 
@@ -26,10 +28,9 @@ Result<std::vector<std::string>> ReadNames(const json& root, const char* key, co
 
 Result<Project> Project::Load(const std::filesystem::path& path) {
     const std::string file = path.string();
-    auto text = ReadTextFile(path);
-    if (!text) return text.TakeError();
-    json root = json::parse(*text, nullptr, false);
-    if (root.is_discarded()) return MakeError(file + ": not valid JSON");
+    auto parsed = ReadJsonFile(path, file);
+    if (!parsed) return parsed.TakeError();
+    const json& root = *parsed;
     if (!root.is_object()) return MakeError(file + ": expected an object");
 
     Project project;
@@ -60,13 +61,23 @@ Result<Project> Project::Load(const std::filesystem::path& path) {
     } else if (!project.scenes.empty()) {
         project.firstScene = project.scenes.front();
     }
+    if (root.contains("remoteConfigUrl")) {
+        const json& url = root["remoteConfigUrl"];
+        if (!url.is_string()) return MakeError(file + ": 'remoteConfigUrl': expected a string");
+        project.remoteConfigUrl = url.get<std::string>();
+        if (!project.remoteConfigUrl.empty() && project.remoteConfigUrl.rfind("http://", 0) != 0 &&
+            project.remoteConfigUrl.rfind("https://", 0) != 0)
+            return MakeError(file + ": 'remoteConfigUrl': expected an http:// or https:// URL, got '" +
+                             project.remoteConfigUrl + "'");
+    }
     if (root.contains("physics")) {
         const json& physics = root["physics"];
+        if (!physics.is_object()) return MakeError(file + ": 'physics': expected an object");
         if (physics.contains("gravity")) {
             const json& g = physics["gravity"];
-            if (!g.is_array() || g.size() != 2 || !g[0].is_number() || !g[1].is_number())
-                return MakeError(file + ": 'physics.gravity': expected [x, y]");
-            project.gravity = {g[0].get<float>(), g[1].get<float>()};
+            if (!g.is_array() || g.size() != 2 || !IsFileNumber(g[0]) || !IsFileNumber(g[1]))
+                return MakeError(file + ": 'physics.gravity': expected [x, y] of numbers from -1000000 to 1000000");
+            project.gravity = {static_cast<float>(g[0].get<double>()), static_cast<float>(g[1].get<double>())};
         }
     }
     if (root.contains("referencePhone")) {
@@ -74,7 +85,7 @@ Result<Project> Project::Load(const std::filesystem::path& path) {
         if (!phone.is_object()) return MakeError(file + ": 'referencePhone': expected an object");
         for (auto it = phone.begin(); it != phone.end(); ++it)
             if (it.key() != "size" && it.key() != "dpi" && it.key() != "minTapTargetMm")
-                return MakeError(file + ": 'referencePhone': unknown key '" + it.key() + "'");
+                return MakeError(file + ": 'referencePhone': unknown key " + Quote(it.key()));
         if (phone.contains("size")) {
             const json& size = phone["size"];
             if (!size.is_array() || size.size() != 2 || !size[0].is_number() || !size[1].is_number() ||

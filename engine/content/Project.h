@@ -20,6 +20,9 @@ struct Project {
     std::vector<std::string> keptTemplates;
     // Sprite sorting layers in drawing order (back first); empty: the renderer's defaults.
     std::vector<std::string> sortingLayers;
+    // Where the game's remote configuration is fetched from (http or https);
+    // empty: nothing is fetched.
+    std::string remoteConfigUrl;
     // The phone that tap targets are measured on ("referencePhone": {"size":
     // [w, h] px, "dpi": n, "minTapTargetMm": mm}): a target must be at least
     // minTapTargetMm across on it.

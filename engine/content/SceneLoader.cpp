@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/base/JsonFile.h"
+#include "engine/base/Quote.h"
 #include "engine/content/ObjectTemplate.h"
 #include "engine/content/Project.h"
 
@@ -19,21 +20,34 @@ bool IsObjectKey(const std::string& key) {
 }  // namespace
 
 Result<std::unique_ptr<Scene>> SceneLoader::BuildScene(const std::string& name) {
-    if (!IsSafeName(name)) return MakeError("Scene '" + name + "': not a valid scene name");
+    if (!IsSafeName(name)) return MakeError("Scene " + Quote(name) + ": not a valid scene name");
     if (!engine.GetProject().HasScene(name))
-        return MakeError("Scene '" + name + "': not in the project's scene list");
+        return MakeError("Scene " + Quote(name) + ": not in the project's scene list");
     const std::string label = "scenes/" + name + ".json";
     auto root = ReadJsonFile(engine.Config().dataFolder / "scenes" / (name + ".json"), label);
     if (!root) return root.TakeError();
     if (!root->is_object()) return MakeError(label + ": expected an object");
     for (auto it = root->begin(); it != root->end(); ++it)
-        if (it.key() != "objects" && it.key() != "settings") return MakeError(label + ": unknown key '" + it.key() + "'");
+        if (it.key() != "objects" && it.key() != "settings") return MakeError(label + ": unknown key " + Quote(it.key()));
 
+    LoadContext context(engine, label);
+    try {
+        return BuildScene(name, *root, context);
+    } catch (const nlohmann::json::exception& e) {
+        // A value of a kind that some reader took for granted: the place is
+        // where the context stood when it was read.
+        return MakeError(context.Where() + ": " + DescribeJsonException(e));
+    }
+}
+
+Result<std::unique_ptr<Scene>> SceneLoader::BuildScene(const std::string& name, const Json& file,
+                                                       LoadContext& context) {
+    const Json* root = &file;
+    const std::string& label = context.File();
     auto scene = std::make_unique<Scene>(engine, name);
     if (root->contains("settings")) scene->settings = (*root)["settings"];
     const Json& objects = root->value("objects", Json::array());
     if (!objects.is_array()) return MakeError(label + ": 'objects' must be an array");
-    LoadContext context(engine, label);
     for (const Json& description : objects) {
         auto object = BuildObject(description, context, "");
         if (!object) return object.TakeError();
@@ -53,13 +67,13 @@ Result<std::unique_ptr<SceneObject>> SceneLoader::BuildObject(const Json& descri
     context.fieldPath.clear();
     if (!description.is_object()) {
         context.objectPath = parentPath;
-        return MakeError(context.Where() + ": expected an object description, got " + description.dump());
+        return MakeError(context.Where() + ": expected an object description, got " + DescribeJson(description));
     }
-    std::string name = description.value("name", std::string());
     if (description.contains("name") && !description["name"].is_string()) {
         context.objectPath = parentPath;
-        return MakeError(context.Where() + ": 'name' must be a string");
+        return MakeError(context.Where() + ": 'name' must be a string, got " + DescribeJson(description["name"]));
     }
+    std::string name = description.value("name", std::string());
     std::unique_ptr<SceneObject> object;
     if (description.contains("template")) {
         context.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
@@ -81,7 +95,7 @@ Result<std::unique_ptr<SceneObject>> SceneLoader::BuildObject(const Json& descri
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     context.objectPath = path;
     for (auto it = description.begin(); it != description.end(); ++it)
-        if (!IsObjectKey(it.key())) return MakeError(context.Where() + ": unknown key '" + it.key() + "'");
+        if (!IsObjectKey(it.key())) return MakeError(context.Where() + ": unknown key " + Quote(it.key()));
 
     if (description.contains("active")) {
         if (!description["active"].is_boolean()) return MakeError(context.Where() + ": 'active' must be true or false");
@@ -94,7 +108,8 @@ Result<std::unique_ptr<SceneObject>> SceneLoader::BuildObject(const Json& descri
         } else if (layer.is_string() && engine.GetProject().LayerOf(layer.get<std::string>()) >= 0) {
             object->SetLayer(engine.GetProject().LayerOf(layer.get<std::string>()));
         } else {
-            return MakeError(context.Where() + ": 'layer' must be 0..31 or a layer name of the project, got " + layer.dump());
+            return MakeError(context.Where() + ": 'layer' must be 0..31 or a layer name of the project, got " +
+                             DescribeJson(layer));
         }
     }
     if (description.contains("tag")) {
@@ -131,7 +146,8 @@ Result<void> SceneLoader::ApplyTransform(SceneObject& object, const Json& descri
     if (description.contains("rotation")) {
         const Json& rotation = description["rotation"];
         if (rotation.is_number()) {
-            transform.SetLocalEulerAngles({0, 0, rotation.get<float>()});
+            if (!IsFileNumber(rotation)) return MakeError(context.Where() + ": 'rotation': " + detail::RangeError(rotation).message);
+            transform.SetLocalEulerAngles({0, 0, static_cast<float>(rotation.get<double>())});
         } else {
             Vector3 euler;
             auto read = FieldCodec<Vector3>::Read(rotation, euler, context);
@@ -142,7 +158,8 @@ Result<void> SceneLoader::ApplyTransform(SceneObject& object, const Json& descri
     if (description.contains("scale")) {
         const Json& scale = description["scale"];
         if (scale.is_number()) {
-            float s = scale.get<float>();
+            if (!IsFileNumber(scale)) return MakeError(context.Where() + ": 'scale': " + detail::RangeError(scale).message);
+            auto s = static_cast<float>(scale.get<double>());
             transform.SetLocalScale({s, s, s});
         } else {
             Vector3 value{1, 1, 1};

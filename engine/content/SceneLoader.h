@@ -26,6 +26,7 @@ public:
                                                      const std::string& parentPath);
 
 private:
+    Result<std::unique_ptr<Scene>> BuildScene(const std::string& name, const Json& file, LoadContext& context);
     Result<void> ApplyTransform(SceneObject& object, const Json& description, LoadContext& context);
     Result<void> AddComponents(SceneObject& object, const Json& components, LoadContext& context);
     Result<void> ApplyOverrides(SceneObject& object, const Json& overrides, LoadContext& context);

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
+#include "engine/base/Quote.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/PointerInput.h"
@@ -15,9 +16,10 @@ namespace engine {
 namespace {
 
 Result<Vector2> ReadPoint(const nlohmann::json& value, const std::string& where, const char* key) {
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
-        return MakeError(where + ": \"" + key + "\" must be [x, y], got " + value.dump());
-    return Vector2{value[0].get<float>(), value[1].get<float>()};
+    if (!value.is_array() || value.size() != 2 || !IsFileNumber(value[0]) || !IsFileNumber(value[1]))
+        return MakeError(where + ": \"" + key + "\" must be [x, y] of numbers from -1000000 to 1000000, got " +
+                         DescribeJson(value));
+    return Vector2{static_cast<float>(value[0].get<double>()), static_cast<float>(value[1].get<double>())};
 }
 
 }  // namespace
@@ -34,7 +36,7 @@ Result<InputScript> InputScript::Parse(const nlohmann::json& root, const std::st
     script.label = label;
     if (!root.is_object()) return MakeError(label + ": expected an object with \"events\"");
     for (auto it = root.begin(); it != root.end(); ++it)
-        if (it.key() != "events") return MakeError(label + ": unknown key \"" + it.key() + "\"");
+        if (it.key() != "events") return MakeError(label + ": unknown key " + Quote(it.key()));
     if (!root.contains("events") || !root["events"].is_array())
         return MakeError(label + ": \"events\" must be a list of events");
 
@@ -42,11 +44,11 @@ Result<InputScript> InputScript::Parse(const nlohmann::json& root, const std::st
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string where = label + ": event " + std::to_string(i);
         const nlohmann::json& entry = list[i];
-        if (!entry.is_object()) return MakeError(where + ": expected an object, got " + entry.dump());
+        if (!entry.is_object()) return MakeError(where + ": expected an object, got " + DescribeJson(entry));
         for (auto it = entry.begin(); it != entry.end(); ++it)
             if (it.key() != "frame" && it.key() != "type" && it.key() != "screen" && it.key() != "world" &&
                 it.key() != "camera")
-                return MakeError(where + ": unknown key \"" + it.key() + "\"");
+                return MakeError(where + ": unknown key " + Quote(it.key()));
 
         Event event;
         if (!entry.contains("frame") || !entry["frame"].is_number_integer() || entry["frame"].get<long long>() < 1)
@@ -73,11 +75,13 @@ Result<InputScript> InputScript::Parse(const nlohmann::json& root, const std::st
         if (entry.contains("camera")) {
             const nlohmann::json& camera = entry["camera"];
             if (!hasWorld) return MakeError(where + ": \"camera\" goes with \"world\"");
-            if (!camera.is_array() || camera.size() != 3 || !camera[0].is_number() || !camera[1].is_number() ||
-                !camera[2].is_number())
-                return MakeError(where + ": \"camera\" must be [x, y, size], got " + camera.dump());
+            if (!camera.is_array() || camera.size() != 3 || !IsFileNumber(camera[0]) || !IsFileNumber(camera[1]) ||
+                !IsFileNumber(camera[2]))
+                return MakeError(where + ": \"camera\" must be [x, y, size] of numbers from -1000000 to 1000000, got " +
+                                 DescribeJson(camera));
             event.hasCamera = true;
-            event.camera = {camera[0].get<float>(), camera[1].get<float>(), camera[2].get<float>()};
+            event.camera = {static_cast<float>(camera[0].get<double>()), static_cast<float>(camera[1].get<double>()),
+                            static_cast<float>(camera[2].get<double>())};
         }
         script.events.push_back(event);
     }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/base/Quote.h"
 #include "engine/core/Engine.h"
 #include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
@@ -87,7 +88,7 @@ Result<std::map<std::string, std::string>> Localization::ReadTable(Engine& engin
     if (!root->is_object()) return MakeError(label + ": expected an object of phrase keys and texts");
     std::map<std::string, std::string> phrases;
     for (auto it = root->begin(); it != root->end(); ++it) {
-        if (!it->is_string()) return MakeError(label + ": '" + it.key() + "': expected a text, got " + it->dump());
+        if (!it->is_string()) return MakeError(label + ": " + Quote(it.key()) + ": expected a text, got " + DescribeJson(*it));
         phrases[it.key()] = it->get<std::string>();
     }
     return phrases;

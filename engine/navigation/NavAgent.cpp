@@ -288,11 +288,11 @@ std::vector<Vector2> NavAgent::PathCorners() const {
 }
 
 TQ_REGISTER_COMPONENT(NavAgent, engine::Component) {
-    type.Field("speed", &NavAgent::speed);
+    type.Field("speed", &NavAgent::speed).Range(0, 1000);
     type.Field("angularSpeed", &NavAgent::angularSpeed);
     type.Field("acceleration", &NavAgent::acceleration);
     type.Field("stoppingDistance", &NavAgent::stoppingDistance);
-    type.Field("radius", &NavAgent::radius);
+    type.Field("radius", &NavAgent::radius).Range(0, 10);
     type.Field("autoBraking", &NavAgent::autoBraking);
     type.Field("updatePosition", &NavAgent::updatePosition);
     type.Field("updateRotation", &NavAgent::updateRotation);

@@ -33,6 +33,13 @@ constexpr int kMaxCorners = 64;
 // Heights: the mesh lies at 0; searches reach a little above and below.
 constexpr float kSearchHeight = 2;
 constexpr float kNearSearch = 1;
+constexpr int kMaxTiles = 1 << kTileBits;
+// Tile indices stay far inside int range, whatever the sources' bounds.
+constexpr double kMaxTileIndex = 1 << 20;
+constexpr float kMaxAgentRadius = 10;
+constexpr float kMaxCellSize = 10;
+// Recast erodes by the radius in cells; more would make every tile's border huge.
+constexpr float kMaxRadiusCells = 250;
 
 std::uint64_t Mix(std::uint64_t hash, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
@@ -57,12 +64,15 @@ void NavSurface::OnDisabled() {
 
 NavBuildSettings NavSurface::Settings() const {
     NavBuildSettings settings;
-    settings.cellSize = std::max(cellSize, 0.01f);
-    settings.agentRadius = std::max(agentRadius, 0.0f);
+    // std::clamp of NaN is NaN; a NaN goes to the lower bound here.
+    auto limit = [](float value, float low, float high) { return value >= low ? std::min(value, high) : low; };
+    settings.cellSize = limit(cellSize, 0.01f, kMaxCellSize);
+    settings.agentRadius = limit(agentRadius, 0.0f, std::min(kMaxAgentRadius, kMaxRadiusCells * settings.cellSize));
     settings.tileSize = std::clamp(tileSize, 8, 256);
     if (settings.cellSize != cellSize || settings.agentRadius != agentRadius || settings.tileSize != tileSize)
         Log::Error("NavSurface '" + Object().Path() +
-                   "': cellSize must be 0.01 or more, agentRadius 0 or more and tileSize 8 to 256; built with " +
+                   "': cellSize must be 0.01 to 10, agentRadius 0 to 10 (and at most 250 cells) and tileSize 8 to 256; "
+                   "built with " +
                    std::to_string(settings.cellSize) + ", " + std::to_string(settings.agentRadius) + ", " +
                    std::to_string(settings.tileSize));
     return settings;
@@ -79,6 +89,9 @@ void NavSurface::CollectSources() {
         collider->WorldPolygons(polygons);
         for (std::vector<Vector2>& polygon : polygons) {
             if (polygon.size() < 3) continue;
+            if (!std::all_of(polygon.begin(), polygon.end(),
+                             [](Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }))
+                continue;
             NavSource& source = sources.emplace_back();
             source.walkable = area->walkable;
             source.points = std::move(polygon);
@@ -123,45 +136,80 @@ void NavSurface::Build() {
     if (!EnsureMesh(settings)) return;
     CollectSources();
 
+    // A build refused for its size is not tried again until the sources or
+    // the settings change (the scene would otherwise retry it every frame).
+    std::uint64_t everything = Mix(14695981039346656037ull, &settings, sizeof settings);
+    for (const NavSource& source : sources) everything = Mix(everything, &source.hash, sizeof source.hash);
+    if (refusedInput && *refusedInput == everything) {
+        built = true;
+        return;
+    }
+
     // Each tile's sources: those that overlap it with its border. Tiles
-    // exist where walkable sources are; obstacles only cut into them.
-    std::map<std::pair<int, int>, TileInput> inputs;
-    const float tileWorld = settings.TileWorldSize();
-    const float border = static_cast<float>(settings.BorderCells()) * settings.cellSize;
-    auto tileRange = [&](const NavSource& source, int& x0, int& y0, int& x1, int& y1) {
-        x0 = static_cast<int>(std::floor((source.min.x - border) / tileWorld));
-        y0 = static_cast<int>(std::floor((source.min.y - border) / tileWorld));
-        x1 = static_cast<int>(std::floor((source.max.x + border) / tileWorld));
-        y1 = static_cast<int>(std::floor((source.max.y + border) / tileWorld));
+    // exist where walkable sources are; obstacles only cut into them. Tile
+    // ranges are worked out in doubles and checked against the tile budget
+    // before a single tile is made.
+    const double tileWorld = settings.TileWorldSize();
+    const double border = static_cast<double>(settings.BorderCells()) * settings.cellSize;
+    struct Range {
+        double x0, y0, x1, y1;
+        double Count() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
     };
+    auto rangeOf = [&](const NavSource& source, double margin) {
+        return Range{std::floor((source.min.x - margin) / tileWorld), std::floor((source.min.y - margin) / tileWorld),
+                     std::floor((source.max.x + margin) / tileWorld), std::floor((source.max.y + margin) / tileWorld)};
+    };
+    auto refuse = [&](const std::string& why) {
+        Log::Error("NavSurface '" + Object().Path() + "': " + why + "; the navigation mesh is not built");
+        for (auto& [key, tile] : tiles)
+            if (tile.present) mesh->removeTile(mesh->getTileRefAt(key.first, key.second, 0), nullptr, nullptr);
+        tiles.clear();
+        ++generation;
+        refusedInput = everything;
+        tilesBuiltLastTime = 0;
+        built = true;
+    };
+    double walkableTiles = 0;
+    for (const NavSource& source : sources) {
+        const Range range = rangeOf(source, border);
+        if (std::max({std::fabs(range.x0), std::fabs(range.y0), std::fabs(range.x1), std::fabs(range.y1)}) > kMaxTileIndex)
+            return refuse("a build source lies too far from the origin");
+        if (source.walkable) walkableTiles += rangeOf(source, 0).Count();
+    }
+    if (walkableTiles > kMaxTiles)
+        return refuse("the walkable area needs " + std::to_string(static_cast<long long>(walkableTiles)) +
+                      " tiles, more than " + std::to_string(kMaxTiles) + "; make cellSize or tileSize larger");
+
+    std::map<std::pair<int, int>, TileInput> inputs;
     for (const NavSource& source : sources) {
         if (!source.walkable) continue;
         // Only the tiles the outline itself reaches hold ground; the border
         // cells belong to the neighbours' builds.
-        int x0 = static_cast<int>(std::floor(source.min.x / tileWorld));
-        int y0 = static_cast<int>(std::floor(source.min.y / tileWorld));
-        int x1 = static_cast<int>(std::floor(source.max.x / tileWorld));
-        int y1 = static_cast<int>(std::floor(source.max.y / tileWorld));
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) inputs.try_emplace({x, y});
+        const Range range = rangeOf(source, 0);
+        for (auto y = static_cast<int>(range.y0); y <= static_cast<int>(range.y1); ++y)
+            for (auto x = static_cast<int>(range.x0); x <= static_cast<int>(range.x1); ++x) inputs.try_emplace({x, y});
     }
     for (const NavSource& source : sources) {
-        int x0, y0, x1, y1;
-        tileRange(source, x0, y0, x1, y1);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
+        const Range range = rangeOf(source, border);
+        auto add = [&](TileInput& input) {
+            // A sum: the same sources in another order are the same input.
+            input.hash += source.hash;
+            input.sources.push_back(&source);
+        };
+        if (range.Count() > static_cast<double>(inputs.size())) {
+            // A wide obstacle: visit the tiles that exist, not every tile it covers.
+            for (auto& [key, input] : inputs)
+                if (key.first >= range.x0 && key.first <= range.x1 && key.second >= range.y0 && key.second <= range.y1)
+                    add(input);
+            continue;
+        }
+        for (auto y = static_cast<int>(range.y0); y <= static_cast<int>(range.y1); ++y)
+            for (auto x = static_cast<int>(range.x0); x <= static_cast<int>(range.x1); ++x) {
                 auto it = inputs.find({x, y});
-                if (it == inputs.end()) continue;
-                // A sum: the same sources in another order are the same input.
-                it->second.hash += source.hash;
-                it->second.sources.push_back(&source);
+                if (it != inputs.end()) add(it->second);
             }
     }
-    if (inputs.size() > static_cast<std::size_t>(1 << kTileBits)) {
-        Log::Error("NavSurface '" + Object().Path() + "': the walkable area needs " + std::to_string(inputs.size()) +
-                   " tiles, more than " + std::to_string(1 << kTileBits) + "; make cellSize or tileSize larger");
-        return;
-    }
+    refusedInput.reset();
 
     bool changed = false;
     for (auto it = tiles.begin(); it != tiles.end();) {
@@ -325,9 +373,9 @@ std::vector<std::vector<Vector2>> NavSurface::Polygons() const {
 }
 
 TQ_REGISTER_COMPONENT(NavSurface, engine::Component) {
-    type.Field("agentRadius", &NavSurface::agentRadius);
-    type.Field("cellSize", &NavSurface::cellSize);
-    type.Field("tileSize", &NavSurface::tileSize);
+    type.Field("agentRadius", &NavSurface::agentRadius).Range(0, 10);
+    type.Field("cellSize", &NavSurface::cellSize).Range(0.01, 10);
+    type.Field("tileSize", &NavSurface::tileSize).Range(8, 256);
     type.Field("projectionRange", &NavSurface::projectionRange);
     type.Field("buildThreads", &NavSurface::buildThreads);
     type.Operation("Build", &NavSurface::Build);

@@ -13,6 +13,7 @@
 // it through Generation() and re-plan. A surface never built builds on first use.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -119,6 +120,8 @@ private:
     std::vector<NavSource> sources;
     NavTileBuilder builder;
     std::vector<NavTileBuilder> helperBuilders;
+    // The sources and settings of the last build refused for its size.
+    std::optional<std::uint64_t> refusedInput;
     unsigned generation = 0;
     int tilesBuiltLastTime = 0;
     bool built = false;

@@ -1,6 +1,7 @@
 #include "engine/object/DesignerEvent.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Quote.h"
 #include "engine/reflect/OperationCall.h"
 #include "engine/object/SceneObject.h"
 
@@ -41,7 +42,7 @@ Result<void> ReadPersistentCalls(const Json& value, std::vector<PersistentCall>&
         for (auto it = entry.begin(); it != entry.end(); ++it) {
             const std::string& key = it.key();
             if (key != "target" && key != "component" && key != "operation" && key != "argument" && key != "passArgument")
-                return MakeError(at + "unknown key '" + key + "'");
+                return MakeError(at + "unknown key " + Quote(key));
         }
         if (!entry.contains("target") || !entry["target"].is_string()) return MakeError(at + "'target' must be an object path");
         if (!entry.contains("operation") || !entry["operation"].is_string()) return MakeError(at + "'operation' must be a name");

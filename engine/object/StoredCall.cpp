@@ -1,5 +1,6 @@
 #include "engine/object/StoredCall.h"
 
+#include "engine/base/Quote.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/OperationCall.h"
 #include "engine/object/SceneObject.h"
@@ -26,7 +27,7 @@ Result<void> FieldCodec<StoredCall>::Read(const Json& value, StoredCall& out, Lo
     if (!value.is_object()) return detail::TypeError("a call object", value);
     for (auto it = value.begin(); it != value.end(); ++it)
         if (it.key() != "target" && it.key() != "component" && it.key() != "operation" && it.key() != "arguments")
-            return MakeError("unknown key '" + it.key() + "'");
+            return MakeError("unknown key " + Quote(it.key()));
     if (!value.contains("target") || !value["target"].is_string()) return MakeError("'target' must be an object path");
     if (!value.contains("operation") || !value["operation"].is_string()) return MakeError("'operation' must be a name");
     Json arguments = value.value("arguments", Json::array());
@@ -43,9 +44,9 @@ Result<void> FieldCodec<StoredCall>::Read(const Json& value, StoredCall& out, Lo
         int arity = static_cast<int>(arguments.size());
         OperationTarget found = FindOperationTarget(**object, out.component, out.operation, arity);
         if (!found.operation)
-            return MakeError("object '" + target.get<std::string>() + "' has no " +
-                             (out.component.empty() ? std::string() : "'" + out.component + "' ") + "operation '" +
-                             out.operation + "' with " + std::to_string(arity) + " arguments");
+            return MakeError("object " + Quote(target.get<std::string>()) + " has no " +
+                             (out.component.empty() ? std::string() : Quote(out.component) + " ") + "operation " +
+                             Quote(out.operation) + " with " + std::to_string(arity) + " arguments");
         out.target = (*object)->SelfRef();
         out.arguments.clear();
         for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -21,7 +21,7 @@ void BoxCollider2D::LocalPieces(std::vector<ColliderPiece>& out) const {
 }
 
 TQ_REGISTER_COMPONENT(BoxCollider2D, engine::Collider2D) {
-    type.Field("size", &BoxCollider2D::size);
+    type.Field("size", &BoxCollider2D::size).Range(0, 10000);
 }
 
 }  // namespace engine

@@ -17,7 +17,7 @@ void CircleCollider2D::LocalPieces(std::vector<ColliderPiece>& out) const {
 }
 
 TQ_REGISTER_COMPONENT(CircleCollider2D, engine::Collider2D) {
-    type.Field("radius", &CircleCollider2D::radius);
+    type.Field("radius", &CircleCollider2D::radius).Range(0, 10000);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/core/Engine.h"
+#include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
@@ -135,10 +136,11 @@ void Physics2D::ReadSceneGravity(Scene& scene) {
     Vector2 gravity = engine.GetProject().gravity;
     if (scene.settings.is_object() && scene.settings.contains("gravity")) {
         const auto& value = scene.settings["gravity"];
-        if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number())
-            gravity = {value[0].get<float>(), value[1].get<float>()};
+        if (value.is_array() && value.size() == 2 && IsFileNumber(value[0]) && IsFileNumber(value[1]))
+            gravity = {static_cast<float>(value[0].get<double>()), static_cast<float>(value[1].get<double>())};
         else
-            Log::Error("Scene '" + scene.Name() + "': settings 'gravity' must be [x, y]; the project's gravity is used");
+            Log::Error("Scene '" + scene.Name() +
+                       "': settings 'gravity' must be [x, y] of numbers from -1000000 to 1000000; the project's gravity is used");
     }
     SetGravity(gravity);
 }
@@ -344,13 +346,20 @@ void Physics2D::BuildFixtures(Collider2D& collider) {
         b2PolygonShape polygon;
         if (piece.isCircle) {
             float radius = piece.radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
-            if (!(radius > 0.5f * b2_linearSlop)) continue;
+            if (!(radius > 0.5f * b2_linearSlop) || !std::isfinite(radius)) continue;
             circle.m_p = toBody(piece.center);
+            // Box2D asserts on coordinates that are not finite (scales multiplied down a deep tree).
+            if (!circle.m_p.IsValid()) continue;
             circle.m_radius = radius;
             def.shape = &circle;
         } else {
             std::array<b2Vec2, b2_maxPolygonVertices> points{};
-            for (int i = 0; i < piece.count && i < b2_maxPolygonVertices; ++i) points[i] = toBody(piece.points[i]);
+            bool finite = true;
+            for (int i = 0; i < piece.count && i < b2_maxPolygonVertices; ++i) {
+                points[i] = toBody(piece.points[i]);
+                finite = finite && points[i].IsValid();
+            }
+            if (!finite) continue;
             std::array<b2Vec2, b2_maxPolygonVertices> hull{};
             int hullCount = 0;
             if (!MakeHull(std::span<const b2Vec2>(points.data(), std::min(piece.count, b2_maxPolygonVertices)), hull,

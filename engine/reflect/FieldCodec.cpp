@@ -1,5 +1,8 @@
 #include "engine/reflect/TypeRegistry.h"
 
+#include <cstdio>
+
+#include "engine/base/Quote.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -10,11 +13,32 @@ Result<SceneObject*> ResolvePath(const Json& value, LoadContext& context) {
     if (!value.is_string()) return TypeError("an object path", value);
     std::string path = value.get<std::string>();
     SceneObject* object = context.ResolveObject(path);
-    if (!object) return MakeError("reference to nothing: no object '" + path + "'");
+    if (!object) return MakeError("reference to nothing: no object " + Quote(path));
     return object;
 }
 
 Json PathOf(const SceneObject* object) { return object ? Json(object->Path()) : Json(); }
+
+Error RangeError(const Json& got, double low, double high) {
+    auto text = [](double number) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.10g", number);
+        return std::string(buffer);
+    };
+    return MakeError("expected " + std::string(got.is_array() ? "numbers" : "a number") + " from " + text(low) + " to " +
+                     text(high) + ", got " + DescribeJson(got));
+}
+
+bool NumbersWithin(const Json& value, double low, double high) {
+    if (value.is_number()) {
+        const double number = value.get<double>();
+        return number >= low && number <= high;
+    }
+    if (value.is_array())
+        for (const Json& element : value)
+            if (!NumbersWithin(element, low, high)) return false;
+    return true;
+}
 
 }  // namespace detail
 

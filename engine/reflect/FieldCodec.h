@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/JsonFile.h"
+#include "engine/base/Quote.h"
 #include "engine/base/Ref.h"
 #include "engine/object/SceneObject.h"
 #include "engine/base/Vector2.h"
@@ -19,8 +21,12 @@ class Transform;
 
 namespace detail {
 inline Error TypeError(const char* expected, const Json& got) {
-    return MakeError(std::string("expected ") + expected + ", got " + (got.is_null() ? "null" : got.dump()));
+    return MakeError(std::string("expected ") + expected + ", got " + DescribeJson(got));
 }
+// Numbers out of a field's range (TypeBuilder::Range), or out of every file number's.
+Error RangeError(const Json& got, double low = -kMaxFileNumber, double high = kMaxFileNumber);
+// Whether every number in `value` (itself, or in its arrays) lies in [low, high].
+bool NumbersWithin(const Json& value, double low, double high);
 // Follows a path to a scene object during the reference fix-ups.
 Result<SceneObject*> ResolvePath(const Json& value, LoadContext& context);
 Json PathOf(const SceneObject* object);
@@ -41,7 +47,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static Result<void> Read(const Json& value, T& out, LoadContext&) {
         if (!value.is_number_integer()) {
             if (value.is_number_float() && std::floor(value.get<double>()) == value.get<double>()) {
-                out = static_cast<T>(value.get<double>());
+                const double number = value.get<double>();
+                // Compared as doubles: converting one out of T's range is undefined.
+                if (number < static_cast<double>(std::numeric_limits<T>::min()) ||
+                    number > static_cast<double>(std::numeric_limits<T>::max()))
+                    return MakeError("number " + DescribeJson(value) + " is out of range");
+                out = static_cast<T>(number);
                 return {};
             }
             return detail::TypeError("a whole number", value);
@@ -50,10 +61,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
             auto v = value.get<long long>();
             if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
                 v > static_cast<long long>(std::numeric_limits<T>::max()))
-                return MakeError("number " + value.dump() + " is out of range");
+                return MakeError("number " + DescribeJson(value) + " is out of range");
             out = static_cast<T>(v);
         } else {
             if (value.is_number_integer() && value.get<long long>() < 0) return MakeError("expected a number 0 or more");
+            if (value.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<T>::max()))
+                return MakeError("number " + DescribeJson(value) + " is out of range");
             out = static_cast<T>(value.get<unsigned long long>());
         }
         return {};
@@ -65,7 +78,8 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static Result<void> Read(const Json& value, T& out, LoadContext&) {
         if (!value.is_number()) return detail::TypeError("a number", value);
-        out = value.get<T>();
+        if (!IsFileNumber(value)) return detail::RangeError(value);
+        out = static_cast<T>(value.get<double>());
         return {};
     }
     static Json Write(T value) { return value; }
@@ -75,6 +89,8 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static Result<void> Read(const Json& value, T& out, LoadContext&) {
         if (!value.is_number_integer()) return detail::TypeError("a whole number", value);
+        if (value.get<long long>() < std::numeric_limits<int>::min() || value.get<long long>() > std::numeric_limits<int>::max())
+            return MakeError("number " + DescribeJson(value) + " is out of range");
         out = static_cast<T>(value.get<int>());
         return {};
     }
@@ -101,7 +117,8 @@ Result<void> ReadFloats(const Json& value, float (&out)[N], std::size_t minimum,
     if (!value.is_array() || value.size() < minimum || value.size() > N) return TypeError(what, value);
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (!value[i].is_number()) return TypeError(what, value);
-        out[i] = value[i].get<float>();
+        if (!IsFileNumber(value[i])) return RangeError(value[i]);
+        out[i] = static_cast<float>(value[i].get<double>());
     }
     return {};
 }
@@ -186,13 +203,16 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         if (!value.is_string() && !value.is_object()) return detail::TypeError("an object path", value);
         context.Defer([value, &out, &context]() -> Result<void> {
             Json path = value.is_object() ? value.value("object", Json()) : value;
-            int index = value.is_object() ? value.value("index", 0) : 0;
+            Json indexValue = value.is_object() ? value.value("index", Json(0)) : Json(0);
+            if (!indexValue.is_number_integer() || indexValue.get<long long>() < 0 || indexValue.get<long long>() > 1000000)
+                return detail::TypeError("a component index 0 or more", indexValue);
+            const auto index = static_cast<std::size_t>(indexValue.get<long long>());
             auto object = detail::ResolvePath(path, context);
             if (!object) return object.TakeError();
             auto found = (*object)->template FindComponents<T>();
-            if (index < 0 || static_cast<std::size_t>(index) >= found.size())
-                return MakeError("object '" + path.get<std::string>() + "' has no component of the referenced type");
-            out = found[static_cast<std::size_t>(index)]->template SelfRef<T>();
+            if (index >= found.size())
+                return MakeError("object " + Quote(path.get<std::string>()) + " has no component of the referenced type");
+            out = found[index]->template SelfRef<T>();
             return {};
         });
         return {};
@@ -214,11 +234,11 @@ struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<C
         std::string field = context.fieldPath;
         for (auto it = value.begin(); it != value.end(); ++it) {
             const FieldInfo* info = type->FindField(it.key());
-            if (!info) return MakeError("'" + it.key() + "': unknown field of " + type->name);
+            if (!info) return MakeError(Quote(it.key()) + ": unknown field of " + type->name);
             context.fieldPath = field + "." + it.key();
             auto result = info->read(&out, it.value(), context);
             context.fieldPath = field;
-            if (!result) return MakeError(it.key() + ": " + result.Message());
+            if (!result) return MakeError(Escape(it.key()) + ": " + result.Message());
         }
         return {};
     }

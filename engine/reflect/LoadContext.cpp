@@ -1,14 +1,15 @@
 #include "engine/reflect/LoadContext.h"
 
+#include "engine/base/Quote.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
 
 std::string LoadContext::Where() const {
     std::string where = file;
-    if (!objectPath.empty()) where += ": object '" + objectPath + "'";
-    if (!componentType.empty()) where += ", component '" + componentType + "'";
-    if (!fieldPath.empty()) where += ", field '" + fieldPath + "'";
+    if (!objectPath.empty()) where += ": object " + Quote(objectPath);
+    if (!componentType.empty()) where += ", component " + Quote(componentType);
+    if (!fieldPath.empty()) where += ", field " + Quote(fieldPath);
     return where;
 }
 

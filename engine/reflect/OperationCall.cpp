@@ -1,5 +1,9 @@
 #include "engine/reflect/OperationCall.h"
 
+#include <limits>
+
+#include "engine/base/JsonFile.h"
+#include "engine/base/Quote.h"
 #include "engine/object/SceneObject.h"
 
 namespace engine {
@@ -41,18 +45,20 @@ Result<const OperationInfo*> FindRegisteredOperation(const std::string& componen
 
 Result<Value> ReadArgument(const Json& value, ValueKind kind, LoadContext& context) {
     auto expect = [&](const char* what) -> Result<Value> {
-        return MakeError(std::string("argument: expected ") + what + ", got " + value.dump());
+        return MakeError(std::string("argument: expected ") + what + ", got " + DescribeJson(value));
     };
     switch (kind) {
         case ValueKind::Bool:
             if (!value.is_boolean()) return expect("true or false");
             return Value(value.get<bool>());
         case ValueKind::Int:
-            if (!value.is_number_integer()) return expect("a whole number");
-            return Value(value.get<int>());
+            if (!value.is_number_integer() || value.get<long long>() < std::numeric_limits<int>::min() ||
+                value.get<long long>() > std::numeric_limits<int>::max())
+                return expect("a whole number that fits an int");
+            return Value(static_cast<int>(value.get<long long>()));
         case ValueKind::Float:
-            if (!value.is_number()) return expect("a number");
-            return Value(value.get<float>());
+            if (!IsFileNumber(value)) return expect("a number from -1000000 to 1000000");
+            return Value(static_cast<float>(value.get<double>()));
         case ValueKind::String:
             if (!value.is_string()) return expect("a string");
             return Value(value.get<std::string>());
@@ -62,7 +68,7 @@ Result<Value> ReadArgument(const Json& value, ValueKind kind, LoadContext& conte
             if (value.is_null()) return Value(std::monostate{});
             if (!value.is_string()) return expect("an object path");
             SceneObject* object = context.ResolveObject(value.get<std::string>());
-            if (!object) return MakeError("reference to nothing: no object '" + value.get<std::string>() + "'");
+            if (!object) return MakeError("reference to nothing: no object " + Quote(value.get<std::string>()));
             if (kind == ValueKind::Object) return Value(object->SelfRef());
             if (kind == ValueKind::Transform) return Value(object->TransformRef());
             if (object->Components().empty()) return MakeError("object '" + object->Path() + "' has no component");
@@ -74,8 +80,10 @@ Result<Value> ReadArgument(const Json& value, ValueKind kind, LoadContext& conte
     }
     // Other parameter types take what the JSON holds.
     if (value.is_boolean()) return Value(value.get<bool>());
-    if (value.is_number_integer()) return Value(value.get<int>());
-    if (value.is_number()) return Value(value.get<float>());
+    if (value.is_number_integer() && value.get<long long>() >= std::numeric_limits<int>::min() &&
+        value.get<long long>() <= std::numeric_limits<int>::max())
+        return Value(static_cast<int>(value.get<long long>()));
+    if (IsFileNumber(value)) return Value(static_cast<float>(value.get<double>()));
     if (value.is_string()) return Value(value.get<std::string>());
     if (value.is_null()) return Value(std::monostate{});
     return expect("a bool, number or string");

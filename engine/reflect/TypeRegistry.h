@@ -170,6 +170,19 @@ public:
         return *this;
     }
 
+    // The numbers of the field added last (the number itself, or each number
+    // of a vector or a list) must lie from `low` to `high`; a file giving
+    // others gets an error naming the field.
+    TypeBuilder& Range(double low, double high) {
+        FieldInfo& field = info.fields.back();
+        field.read = [inner = std::move(field.read), low, high](void* instance, const Json& value,
+                                                                LoadContext& context) -> Result<void> {
+            if (!detail::NumbersWithin(value, low, high)) return detail::RangeError(value, low, high);
+            return inner(instance, value, context);
+        };
+        return *this;
+    }
+
     TypeInfo& Info() { return info; }
 
     // Assets: replaces the default JSON reader with a loader of its own.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Quote.h"
 #include "engine/base/JsonFile.h"
 
 namespace engine {
@@ -41,16 +42,16 @@ Result<std::shared_ptr<Material>> Material::FromJson(const Json& root, const std
         if (it.key() == "floats") {
             if (!it->is_object()) return MakeError(label + ": 'floats': expected an object of names and numbers");
             for (auto f = it->begin(); f != it->end(); ++f) {
-                if (!f->is_number())
-                    return MakeError(label + ": 'floats." + f.key() + "': expected a number, got " + f->dump());
-                material->floats[f.key()] = f->get<float>();
+                if (!IsFileNumber(*f))
+                    return MakeError(label + ": 'floats." + Escape(f.key()) + "': expected a number from -1000000 to 1000000, got " + DescribeJson(*f));
+                material->floats[f.key()] = static_cast<float>(f->get<double>());
             }
         } else if (it.key() == "highlightColor") {
             LoadContext context(engine, label);
             auto read = FieldCodec<Color>::Read(*it, material->highlightColor, context);
             if (!read) return MakeError(label + ": 'highlightColor': " + read.Message());
         } else {
-            return MakeError(label + ": unknown key '" + it.key() + "'");
+            return MakeError(label + ": unknown key " + Quote(it.key()));
         }
     }
     return material;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/base/Quote.h"
 #include "engine/base/JsonFile.h"
 
 namespace engine {
@@ -20,14 +21,15 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, const R
 namespace {
 Result<float> ReadNumber(const Json& root, const char* key, float fallback, const std::string& label) {
     if (!root.contains(key)) return fallback;
-    if (!root[key].is_number()) return MakeError(label + ": '" + key + "': expected a number, got " + root[key].dump());
-    return root[key].get<float>();
+    if (!IsFileNumber(root[key]))
+        return MakeError(label + ": '" + key + "': expected a number from -1000000 to 1000000, got " + DescribeJson(root[key]));
+    return static_cast<float>(root[key].get<double>());
 }
 
 bool IsNumberArray(const Json& value, std::size_t size) {
     if (!value.is_array() || value.size() != size) return false;
     for (const Json& element : value)
-        if (!element.is_number()) return false;
+        if (!IsFileNumber(element)) return false;
     return true;
 }
 }  // namespace
@@ -36,7 +38,7 @@ Result<std::shared_ptr<Sprite>> Sprite::FromJson(const Json& root, const std::st
     if (!root.is_object()) return MakeError(label + ": expected an object");
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "texture" && it.key() != "rect" && it.key() != "pivot" && it.key() != "pixelsPerUnit")
-            return MakeError(label + ": unknown key '" + it.key() + "'");
+            return MakeError(label + ": unknown key " + Quote(it.key()));
     if (!root.contains("texture") || !root["texture"].is_string())
         return MakeError(label + ": 'texture': expected the name of a PNG in sprites/");
     auto texture = engine.Service<AssetLibrary>().Load<Texture>(root["texture"].get<std::string>());

@@ -56,4 +56,32 @@ TEST(HeadlessRunnerTest, AMissingSceneIsAClearErrorNotACrash) {
     EXPECT_NE(run.output.find("Scene 'Nowhere': not in the project's scene list"), std::string::npos) << run.output;
 }
 
+// --clock takes exactly YYYY-MM-DDTHH:MM:SSZ of a real date and time.
+TEST(HeadlessRunnerTest, OnlyAWellFormedUtcTimeIsAClock) {
+    coretest::TempDataFolder folder;
+    folder.Write("project.json", R"({"scenes": ["Tiny"]})");
+    folder.Write("scenes/Tiny.json", R"({"objects": []})");
+    const std::string base = "play --headless --frames 1 --data '" + (folder.root / "data").string() + "' --save-dir '" +
+                             (folder.root / "save").string() + "' --clock ";
+    EXPECT_EQ(apptest::RunApp(base + "2026-01-01T12:00:00Z").status, 0);
+    const struct {
+        const char* clock;
+        const char* message;
+    } refused[] = {
+        {"'2026-01-01T12:-1:00Z'", "--clock: expected a UTC time like 2026-01-01T12:00:00Z, got '2026-01-01T12:-1:00Z'"},
+        {"'-026-01-01T12:00:00Z'", "--clock: expected a UTC time like 2026-01-01T12:00:00Z, got '-026-01-01T12:00:00Z'"},
+        {"'+026-01-01T12:00:00Z'", "--clock: expected a UTC time like 2026-01-01T12:00:00Z, got '+026-01-01T12:00:00Z'"},
+        {"' 026-01-01T12:00:00Z'", "--clock: expected a UTC time like 2026-01-01T12:00:00Z, got ' 026-01-01T12:00:00Z'"},
+        {"'2026-01-01T12:00:00+01:00'", "--clock: expected a UTC time like 2026-01-01T12:00:00Z, got"},
+        {"'0000-01-01T00:00:00Z'", "--clock: '0000-01-01T00:00:00Z' is not a valid date and time"},
+        {"'2026-02-30T00:00:00Z'", "--clock: '2026-02-30T00:00:00Z' is not a valid date and time"},
+        {"'2026-01-01T24:00:00Z'", "--clock: '2026-01-01T24:00:00Z' is not a valid date and time"},
+    };
+    for (const auto& c : refused) {
+        apptest::RunResult run = apptest::RunApp(base + c.clock);
+        EXPECT_EQ(run.status, 1) << c.clock;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+}
+
 }  // namespace

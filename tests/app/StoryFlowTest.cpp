@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "game/GameSaveManager.h"
 #include "tests/app/AppRunner.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -60,6 +61,22 @@ TEST_F(StoryFlowTest, NewGameThenContinueRestoresTheSceneTheItemsAndTheStoryEven
     ASSERT_TRUE(inventory && controller);
     EXPECT_EQ((*inventory)["properties"]["ItemNames"], nlohmann::json::array({"Key"}));
     EXPECT_EQ((*controller)["properties"]["OccuredEvents"], nlohmann::json::array({"Level_1_1_KeyPicked"}));
+}
+
+// Event IDs are bytes as the save holds them; those that are not UTF-8 are
+// shown replaced in the state dump, as the save inspector shows them.
+TEST_F(StoryFlowTest, ContinueWithEventIdsThatAreNotUtf8StillDumpsTheState) {
+    GameSaveManager::GameSaveData data;
+    data.eventsSave = {"Level_1_1_\xff\xfeKey"};
+    data.sceneName = "Level_1_2";
+    ASSERT_TRUE(GameSaveManager::WriteFile(folder.SaveFile(), data));
+    std::string output;
+    nlohmann::json continued = Play("Menu_continue", 300, output);
+    ASSERT_FALSE(continued.is_discarded()) << output;
+    EXPECT_EQ(continued["activeScene"], "Level_1_2");
+    const nlohmann::json* controller = Component(continued, "GameController", "GameController");
+    ASSERT_TRUE(controller);
+    EXPECT_EQ((*controller)["properties"]["OccuredEvents"], nlohmann::json::array({"Level_1_1_\xef\xbf\xbd\xef\xbf\xbdKey"}));
 }
 
 }  // namespace

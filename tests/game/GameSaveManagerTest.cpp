@@ -159,8 +159,10 @@ TEST_F(GameSaveManagerTest, WriteFailingPartWayLeavesThePreviousSave) {
 
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
         EXPECT_EQ(saveManager->LoadData(), FilledRecord());
+        // The save and its writers' lock; no temporary file is left.
         for (const auto& entry : std::filesystem::directory_iterator(folder.SaveFile().parent_path()))
-            EXPECT_EQ(entry.path().filename(), "playerSave.dat");
+            EXPECT_TRUE(entry.path().filename() == "playerSave.dat" || entry.path().filename() == "playerSave.dat.lock")
+                << entry.path();
     }
 
     saveManager->SaveData(next);

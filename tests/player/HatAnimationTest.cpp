@@ -9,6 +9,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/ItemData.h"
 #include "game/Messenger.h"
+#include "ui/GameplayUI.h"
+#include "ui/InventoryUI.h"
 
 namespace {
 
@@ -26,7 +28,13 @@ protected:
         hat->openSprite = openSprite;
         hat->closeSprite = closeSprite;
         hat->onClicked.AddListener([this] { ++clicked; });
-        HatAnimation::activateInventoryBar = [this] { ++barShown; };
+        // The HUD's bar, hidden, and with its own listening switched off,
+        // so only the hat can show it.
+        bar = &engine.CreateObject("Bar");
+        bar->SetActive(false);
+        bar->AddComponent<InventoryUI>().SetEnabled(false);
+        engine.CreateObject("HUD").AddComponent<GameplayUI>().inventoryUIRef =
+            bar->FindComponent<InventoryUI>()->SelfRef<InventoryUI>();
         engine.RunFrame(kFrame);
         renderer->sprite = closeSprite;
 
@@ -36,7 +44,6 @@ protected:
         picked = &engine.CreateObject("KeyPickable");
         picked->GetTransform().SetPosition({1, 1, 0});
     }
-    ~HatAnimationTest() override { HatAnimation::activateInventoryBar = nullptr; }
 
     void RunSeconds(double seconds) {
         for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) engine.RunFrame(kFrame);
@@ -51,13 +58,13 @@ protected:
     engine::SpriteRenderer* renderer = nullptr;
     HatAnimation* hat = nullptr;
     int clicked = 0;
-    int barShown = 0;
+    engine::SceneObject* bar = nullptr;
 };
 
 TEST_F(HatAnimationTest, APickedItemRisesAboveItsObjectAndIsDrawnIntoTheHat) {
     Messenger::InventoryAdded.Publish({key, picked->SelfRef()});
     EXPECT_TRUE(IsOpen());
-    EXPECT_EQ(barShown, 1);
+    EXPECT_TRUE(bar->ActiveSelf()) << "the inventory bar shows";
     engine::SceneObject* image = engine.FindObject("TempItem");
     ASSERT_NE(image, nullptr);
     auto* imageRenderer = image->FindComponent<engine::SpriteRenderer>();
@@ -113,7 +120,7 @@ TEST_F(HatAnimationTest, ASecondAdditionDoesNotRestartTheWobble) {
 TEST_F(HatAnimationTest, ATapOnTheHatOpensItAndShowsTheInventoryBar) {
     hat->OnHatClicked();
     EXPECT_EQ(clicked, 1);
-    EXPECT_EQ(barShown, 1);
+    EXPECT_TRUE(bar->ActiveSelf()) << "the inventory bar shows";
     EXPECT_TRUE(IsOpen());
     EXPECT_TRUE(hat->animationTween.IsActive());
 }

@@ -66,7 +66,7 @@ TEST_F(InputScriptTest, ErrorsNameTheFileTheEventAndWhatIsWrong) {
     };
     const Case cases[] = {
         {R"([])", R"(input.json: expected an object with "events")"},
-        {R"({"event": []})", R"(input.json: unknown key "event")"},
+        {R"({"event": []})", R"(input.json: unknown key 'event')"},
         {R"({"events": {}})", R"(input.json: "events" must be a list of events)"},
         {R"({"events": [3]})", R"(input.json: event 0: expected an object, got 3)"},
         {R"({"events": [{"type": "tap", "screen": [1, 2]}]})", R"(input.json: event 0: "frame" must be a whole number, 1 or more)"},
@@ -79,9 +79,9 @@ TEST_F(InputScriptTest, ErrorsNameTheFileTheEventAndWhatIsWrong) {
         {R"({"events": [{"frame": 1, "type": "tap"}]})", R"(input.json: event 0: give exactly one of "screen" and "world")"},
         {R"({"events": [{"frame": 1, "type": "tap", "screen": [1, 2], "world": [1, 2]}]})",
          R"(input.json: event 0: give exactly one of "screen" and "world")"},
-        {R"({"events": [{"frame": 1, "type": "tap", "screen": [1]}]})", R"(input.json: event 0: "screen" must be [x, y], got [1])"},
-        {R"({"events": [{"frame": 1, "type": "tap", "world": ["a", 2]}]})", R"(input.json: event 0: "world" must be [x, y], got ["a",2])"},
-        {R"({"events": [{"frame": 1, "type": "tap", "screen": [1, 2], "button": 1}]})", R"(input.json: event 0: unknown key "button")"},
+        {R"({"events": [{"frame": 1, "type": "tap", "screen": [1]}]})", R"(input.json: event 0: "screen" must be [x, y] of numbers from -1000000 to 1000000, got [1])"},
+        {R"({"events": [{"frame": 1, "type": "tap", "world": ["a", 2]}]})", R"(input.json: event 0: "world" must be [x, y] of numbers from -1000000 to 1000000, got ["a",2])"},
+        {R"({"events": [{"frame": 1, "type": "tap", "screen": [1, 2], "button": 1}]})", R"(input.json: event 0: unknown key 'button')"},
     };
     for (const Case& c : cases) {
         auto script = InputScript::Parse(nlohmann::json::parse(c.text), "input.json");

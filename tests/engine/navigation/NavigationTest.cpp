@@ -263,8 +263,8 @@ TEST_F(NavigationTest, BadSettingsAreLoggedAndClamped) {
     surface.tileSize = 1000;
     LogCapture log;
     surface.Build();
-    EXPECT_TRUE(log.Contains("NavSurface 'Level': cellSize must be 0.01 or more, agentRadius 0 or more and tileSize 8 "
-                             "to 256; built with 0.150000, 0.250000, 256"));
+    EXPECT_TRUE(log.Contains("NavSurface 'Level': cellSize must be 0.01 to 10, agentRadius 0 to 10 (and at most 250 "
+                             "cells) and tileSize 8 to 256; built with 0.150000, 0.250000, 256"));
     EXPECT_TRUE(surface.IsBuilt());
 }
 
@@ -303,3 +303,26 @@ TEST_F(NavigationTest, ComponentsArePlaceableFromSceneFiles) {
 }
 
 }  // namespace
+
+// Sources millions of units wide: the tile budget is checked from their
+// bounds before any tile is made, a refused build is reported once and not
+// retried every frame, and a wide obstacle costs only the tiles that exist.
+TEST_F(NavigationTest, HugeSourcesAreRefusedOnceOrCostOnlyTheTilesThatExist) {
+    SceneObject& ground = Area("Ground", {0, 0}, {4e6f, 4e6f}, true);
+    LogCapture log;
+    Frames(5);
+    EXPECT_EQ(log.Count("the walkable area needs"), 1);
+    EXPECT_EQ(surface.TileCount(), 0);
+    Vector2 onMesh;
+    EXPECT_FALSE(surface.SamplePosition({0, 0}, onMesh));
+
+    // A change of the sources builds again: the small ground with an obstacle
+    // that covers millions of tiles.
+    ground.FindComponent<BoxCollider2D>()->SetSize({10, 6});
+    Area("Wall", {3e6f, 0}, {6e6f, 2}, false);
+    surface.Build();
+    EXPECT_EQ(log.Count("the walkable area needs"), 1);
+    EXPECT_GT(surface.TileCount(), 0);
+    EXPECT_TRUE(surface.SamplePosition({-4, 2}, onMesh));
+    EXPECT_FALSE(surface.SamplePosition({1, 0}, onMesh, 0.5f)) << "the wall cuts the ground from x = 0 on";
+}

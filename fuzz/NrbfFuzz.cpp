@@ -1,7 +1,7 @@
 // libFuzzer target for the save-stream reader. Any input must be refused
 // with a message or read; what reads must survive writing and reading again
 // unchanged (the writer's form is one the reader accepts, for every value the
-// reader can produce). Build and run: scripts/fuzz-nrbf [seconds].
+// reader can produce). Run: scripts/fuzz nrbf [seconds].
 #include <cstddef>
 #include <cstdint>
 #include <span>

@@ -1,0 +1,60 @@
+#pragma once
+// The game's remote configuration: a JSON object of settings fetched over
+// HTTP(S) from the project's remoteConfigUrl on a background thread, so no
+// frame waits for the network. The result is taken on the main thread in the
+// scheduling step and announced on fetchCompleted with its origin:
+//   0  defaults: nothing fetched and nothing cached
+//   1  cached: the fetch failed (or there is no URL), values of an earlier run
+//   2  remote: fetched now; also written to the cache in the persistent folder
+// A transfer gets kTimeoutSeconds in all.
+//
+// Headless runs set deliveryDelay: the result is then handed over exactly
+// that much game time after the fetch began, waiting there for the transfer
+// if it is still running, so the run's log is the same frame by frame.
+#include <future>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Result.h"
+#include "engine/object/EngineService.h"
+#include "engine/sched/Subject.h"
+
+class RemoteConfig : public engine::EngineService {
+public:
+    enum Origin { Default = 0, Cached = 1, Remote = 2 };
+    struct ConfigResponse {
+        int configOrigin = Default;
+    };
+    // Attribute records sent with a fetch; the game sends empty ones.
+    struct Attributes {};
+
+    static constexpr double kTimeoutSeconds = 2;
+    static constexpr const char* kCacheFile = "remoteConfig.json";
+
+    explicit RemoteConfig(engine::Engine& engine);
+    // Waits for a transfer still running (at most the timeout).
+    ~RemoteConfig() override;
+
+    engine::Subject<ConfigResponse> fetchCompleted;
+
+    // Starts a fetch; a fetch already running is not started again.
+    void FetchConfigs(const Attributes& userAttributes, const Attributes& appAttributes);
+    bool IsFetching() const { return fetching; }
+    // The value of the last completed fetch's settings, or `defaultValue`.
+    bool GetBool(const std::string& key, bool defaultValue) const;
+
+    // Game seconds from the start of a fetch to its completion; 0: as soon
+    // as the transfer is done.
+    double deliveryDelay = 0;
+
+    void Tick(float deltaTime) override;
+
+private:
+    void Complete(engine::Result<std::string> fetched);
+
+    bool fetching = false;
+    double startedAt = 0;
+    std::future<engine::Result<std::string>> transfer;
+    nlohmann::json values = nlohmann::json::object();
+};

@@ -1,0 +1,48 @@
+#include "ui/GameplayUI.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/localization/Localization.h"
+#include "engine/object/SceneObject.h"
+#include "game/GameController.h"
+#include "player/NavigationController.h"
+#include "ui/InventoryUI.h"
+#include "ui/TwoOptionPanel.h"
+#include "utils/VeskSceneTransitionHelper.h"
+
+void GameplayUI::OnCreated() {
+    Instance = SelfRef<GameplayUI>();
+    onNo = [] {
+        if (TwoOptionPanel* panel = TwoOptionPanel::Instance.Get()) panel->ClosePanel();
+    };
+    onYes = [] {
+        if (GameController* controller = GameController::Instance.Get()) controller->SaveGame();
+        if (auto* helper = VeskUtils::VeskSceneTransitionHelper::Instance().Get())
+            helper->StartLoadingScene(MenuSceneName);
+    };
+}
+
+void GameplayUI::BackToMenu() {
+    TwoOptionPanel* panel = TwoOptionPanel::Instance.Get();
+    if (!panel) {
+        engine::Log::Warning("GameplayUI: no dialog to confirm going back to the menu");
+        return;
+    }
+    engine::Localization& texts = GetEngine().Service<engine::Localization>();
+    panel->StartOptionPanel(texts.GetText(NoKey), onNo, texts.GetText(YesKey), onYes, texts.GetText(TitleKey), true);
+}
+
+void GameplayUI::TestDebug() {
+    if (NavigationController* navigation = NavigationController::Instance.Get()) navigation->Rebuild();
+}
+
+void GameplayUI::ShowInventoryBar() {
+    if (InventoryUI* bar = inventoryUIRef.Get()) bar->Object().SetActive(true);
+}
+
+TQ_REGISTER_COMPONENT(GameplayUI, engine::Component) {
+    type.Field("inventoryUIRef", &GameplayUI::inventoryUIRef);
+    type.Operation("BackToMenu", &GameplayUI::BackToMenu);
+    type.Operation("TestDebug", &GameplayUI::TestDebug);
+    type.Operation("ShowInventoryBar", &GameplayUI::ShowInventoryBar);
+}
