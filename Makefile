@@ -1,5 +1,5 @@
 # make run   - install what is missing, build, play the game in a window
-# make test  - install what is missing, build release and sanitizer builds, run every test,
+# make test  - install what is missing, build the release, sanitizer and Clang builds, run every test,
 #              then every fuzz target for 30 seconds (at once) under the sanitizers
 # make bench - build the release build and run the benchmarks
 JOBS ?= $(shell nproc)
@@ -24,6 +24,9 @@ test: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	cmake --preset clang >/dev/null
+	cmake --build --preset clang -j $(JOBS)
+	ctest --preset clang -j $(JOBS)
 	scripts/fuzz all 30
 
 test-fuzz: deps

@@ -252,7 +252,7 @@ private:
         for (InteractableWithRequiredPosition* interactable : AllInScene<InteractableWithRequiredPosition>(scene))
             if (interactable->Object().ActiveInHierarchy())
                 for (Collider2D* collider : interactable->Object().FindComponents<Collider2D>()) targets.push_back(collider);
-        if (const Camera* camera = engine.Service<Screen>().MainCamera()) {
+        if (const Camera* camera = engine.Service<Screen>().ViewCamera()) {
             for (Collider2D* collider : targets) {
                 const float pixels = ColliderPixels(*collider, *camera);
                 if (pixels >= minimumPixels) continue;

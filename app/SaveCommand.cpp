@@ -124,6 +124,11 @@ int RunSaveCommand(const std::vector<std::string>& args, const std::filesystem::
     }
     const std::filesystem::path file = args.size() == 2 ? std::filesystem::path(args[1])
                                                         : GameSaveManager::SavePath(persistentFolder);
+    if ((args[0] == "inspect" || args[0] == "check") && !std::filesystem::exists(file)) {
+        // Nothing saved yet is not a damaged save.
+        std::fprintf(stderr, "no save file at %s\n", file.string().c_str());
+        return 1;
+    }
     if (args[0] == "inspect") return Inspect(file);
     if (args[0] == "check") return GameSaveManager::IsValidFile(file) ? 0 : 1;
     if (args[0] == "write") return Write(file);

@@ -17,7 +17,7 @@ using engine::nrbf::Root;
 using engine::nrbf::StringList;
 
 constexpr std::string_view kRecordClass = "GameSaveManager+GameSaveData";
-constexpr std::string_view kLibrary = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+constexpr std::string_view kLibrary = "tapquest";
 
 StringList Strings(std::string_view prefix, int count) {
     StringList list;

@@ -1,5 +1,6 @@
 #include "game/EventObject.h"
 
+#include "engine/object/SceneObject.h"
 #include "engine/base/Log.h"
 #include "game/EventsManager.h"
 #include "game/GameController.h"

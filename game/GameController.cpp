@@ -54,12 +54,11 @@ void GameController::OnActiveSceneChanged(const std::string& /*previousScene*/, 
     if (EventsManager) EventsManager->InitializeEventsInScene(scene.Name());
 }
 
-void GameController::ChangeScene(const std::string& sceneName) {
-    if (sceneChanger) {
-        sceneChanger(sceneName);
-        return;
-    }
-    if (engine::Engine::HasCurrent()) engine::Engine::Current().LoadSceneAsync(sceneName);
+bool GameController::ChangeScene(const std::string& sceneName) {
+    if (sceneChanger) return sceneChanger(sceneName);
+    if (!engine::Engine::HasCurrent()) return false;
+    engine::Engine::Current().LoadSceneAsync(sceneName);
+    return true;
 }
 
 void GameController::LoadScene(const std::string& sceneName, int playerPositoinIndex) {
@@ -70,8 +69,15 @@ void GameController::LoadScene(const std::string& sceneName, int playerPositoinI
                            "' is not a scene of the game; nothing is loaded or saved");
         return;
     }
+    // A refused change (another one runs) changes nothing: the player enters
+    // the scene already on its way at that scene's start point, and the save
+    // keeps naming it.
+    const int previousPosition = overridePlayerPosition;
     overridePlayerPosition = playerPositoinIndex;
-    ChangeScene(sceneName);
+    if (!ChangeScene(sceneName)) {
+        overridePlayerPosition = previousPosition;
+        return;
+    }
     SaveGame(sceneName);
 }
 
@@ -99,7 +105,8 @@ void GameController::LoadGame() {
     if (data.sceneName && !known)
         engine::Log::Error("The saved scene '" + *data.sceneName + "' is not a scene of the game; starting '" +
                            firstLevelScene + "'");
-    ChangeScene(known ? *data.sceneName : firstLevelScene);
+    // A refused change (another one runs) leaves the progress of this run as it is.
+    if (!ChangeScene(known ? *data.sceneName : firstLevelScene)) return;
     if (EventsManager) EventsManager->LoadDataFromSave(data.eventsSave);
     // The saved start point belongs to the saved scene.
     overridePlayerPosition = known ? data.startPointIndex : 0;

@@ -39,11 +39,12 @@ public:
     // The story events of this run; made by the controller, dropped with it.
     static inline std::shared_ptr<::EventsManager> EventsManager;
 
-    // How the game changes scene. Empty: the engine loads the scene
-    // asynchronously. The scene transition helper installs itself here.
-    static inline std::function<void(const std::string& sceneName)> sceneChanger;
-    // Changes to `sceneName` through sceneChanger.
-    static void ChangeScene(const std::string& sceneName);
+    // How the game changes scene; false when the change is refused (one is
+    // already running). Empty: the engine loads the scene asynchronously.
+    // The scene transition helper installs itself here.
+    static inline std::function<bool(const std::string& sceneName)> sceneChanger;
+    // Changes to `sceneName` through sceneChanger; false when refused.
+    static bool ChangeScene(const std::string& sceneName);
 
     // Start point index for the next level; -1 places the player at playerPosition.
     std::int32_t overridePlayerPosition = 0;

@@ -41,8 +41,7 @@ public:
 
     // The record's class and code library as written into the stream.
     static constexpr std::string_view kRecordClassName = "GameSaveManager+GameSaveData";
-    static constexpr std::string_view kLibraryName =
-        "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr std::string_view kLibraryName = "tapquest";
     static constexpr std::string_view kFileName = "playerSave.dat";
     // The error line of every failed read.
     static constexpr std::string_view kReadError = "Can not deserialize the saved data";

@@ -42,13 +42,12 @@ void InteractableItemContainer::OnCorrectItemInteracted(std::shared_ptr<ItemData
 
     if (auto* held = placed->FindComponent<PickableOnHand>()) {
         // The put-down slide would carry the object away from the placement:
-        // finish it first. An object taken from the hand without a put-down
-        // is still marked as held; it now lies in the container.
-        held->FinishMove();
-        if (held->IsOnHand()) {
-            held->IsOnHand(false);
-            held->requirePosition = true;
-        }
+        // it stops here (its sound and event still come when it would have
+        // ended). An object taken from the hand without a put-down is still
+        // marked as held; it now lies in the container, sorted by depth again
+        // as after a put-down.
+        held->SettleInPlace();
+        if (held->IsOnHand()) held->LeaveHand();
     }
     if (engine::Transform* placement = itemPlacementPosition.Get()) {
         placed->GetTransform().SetPosition(placement->Position());
@@ -66,6 +65,7 @@ TQ_REGISTER_COMPONENT(InteractableItemContainer, InteractableWithRequiredItem) {
     type.Field("containedItem", &Self::containedItem);
     type.Field("onItemRemoved", &Self::onItemRemoved);
     type.Operation("PutItemOnStartItemIndex", static_cast<void (Self::*)(int)>(&Self::PutItemOnStartItemIndex));
+    type.Operation("ContainedItem", static_cast<void (Self::*)(engine::Ref<engine::SceneObject>)>(&Self::ContainedItem));
     type.Property("PutItemOnStartItemIndex", static_cast<int (Self::*)() const>(&Self::PutItemOnStartItemIndex));
     type.Property("ContainedItem", static_cast<const engine::Ref<engine::SceneObject>& (Self::*)() const>(&Self::ContainedItem));
 }

@@ -1,6 +1,8 @@
 #include "interaction/InteractableWithRequiredItem.h"
 
 #include "engine/base/Log.h"
+#include "engine/content/Asset.h"
+#include "engine/core/Engine.h"
 #include "engine/sched/Timers.h"
 #include "game/GameController.h"
 #include "game/Inventory.h"
@@ -22,18 +24,17 @@ bool InteractableWithRequiredItem::Interact(std::shared_ptr<ItemData> item, engi
     }
     if (destroyedItem && fromHand) go->Destroy();
 
-    // Always on a later frame, never inside Interact.
+    // Always on a later frame, never inside Interact. The item is already
+    // consumed, so the entry's event must come even if this object is gone
+    // by then: the timer keeps a copy of it and is tied to nothing.
     auto self = SelfRef<InteractableWithRequiredItem>();
-    engine::Timers::After(
-        fromHand ? 0.0 : kInventoryItemDelay,
-        [self, item, go, index] {
-            InteractableWithRequiredItem* target = self.Get();
-            if (!target) return;
-            target->OnCorrectItemInteracted(item, target->destroyedItem ? engine::Ref<engine::SceneObject>() : go);
-            if (static_cast<std::size_t>(index) < target->requires_.size())
-                target->requires_[static_cast<std::size_t>(index)].onCorrect.Invoke();
-        },
-        Object().SelfRef());
+    engine::Ref<engine::SceneObject> handedOn = destroyedItem ? engine::Ref<engine::SceneObject>() : go;
+    engine::Timers::After(fromHand ? 0.0 : kInventoryItemDelay,
+                          [self, item, handedOn, onCorrect = requires_[static_cast<std::size_t>(index)].onCorrect]() mutable {
+                              if (InteractableWithRequiredItem* target = self.Get())
+                                  target->OnCorrectItemInteracted(item, handedOn);
+                              onCorrect.Invoke();
+                          });
     return true;
 }
 
@@ -66,5 +67,18 @@ TQ_REGISTER_COMPONENT(InteractableWithRequiredItem, InteractableWithRequiredPosi
     type.Field("onItemWrong", &Self::onItemWrong);
     type.Field("destroyedItem", &Self::destroyedItem);
     type.Field("removeIfOnHand", &Self::removeIfOnHand);
-    type.Operation("InteractWithItemImmediately", static_cast<void (Self::*)(int)>(&Self::InteractWithItemImmediately));
+    // An index into requires, or an item by its name.
+    type.Operation("InteractWithItemImmediately", +[](Self& self, engine::Value which) {
+        if (const std::string* name = std::get_if<std::string>(&which)) {
+            auto item = self.GetEngine().Service<engine::AssetLibrary>().Load<ItemData>(*name);
+            if (!item) {
+                engine::Log::Error(self.TypeName() + " '" + self.Object().Path() + "': InteractWithItemImmediately: " +
+                                   item.Message());
+                return;
+            }
+            self.InteractWithItemImmediately(*item);
+            return;
+        }
+        self.InteractWithItemImmediately(engine::FromValue<int>(which));
+    });
 }

@@ -1,5 +1,7 @@
 #include "interaction/PickableOnHand.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/audio/Audio.h"
@@ -63,18 +65,24 @@ void PickableOnHand::Drop(engine::Vector2 pos) {
     engine::Transform& transform = GetTransform();
     moveTween = engine::Tweens::Move(transform, {pos.x, pos.y, transform.Position().z}, kMoveTime);
     moveTween.OnComplete([self = SelfRef<PickableOnHand>()] {
-        PickableOnHand* pickable = self.Get();
-        if (!pickable) return;
-        pickable->PlayAtPlayer(pickable->onDroppedAudio);
-        pickable->onDropped.Invoke();
+        if (PickableOnHand* pickable = self.Get()) pickable->Landed();
     });
+    moveIsDrop = true;
+    moveStartTime = GetEngine().Clock().Time();
     // The object leaves the hand now, not when it lands.
     Object().SetParent(nullptr, true);
     requirePosition = true;
     isOnHand = false;
 }
 
+void PickableOnHand::LeaveHand() {
+    SetDepthSorting(true);
+    requirePosition = true;
+    isOnHand = false;
+}
+
 void PickableOnHand::Destroy(engine::Vector2 pos) {
+    moveIsDrop = false;
     moveTween = engine::Tweens::Move(GetTransform(), {pos.x, pos.y, 0}, kMoveTime);
     moveTween.SetEase(engine::Ease::Linear).OnComplete([self = SelfRef<PickableOnHand>()] {
         PickableOnHand* pickable = self.Get();
@@ -91,8 +99,24 @@ void PickableOnHand::PlayAtPlayer(const std::shared_ptr<engine::AudioClip>& clip
         GetEngine().Service<engine::Audio>().PlayClipAtPoint(clip, player->GetTransform().Position());
 }
 
-void PickableOnHand::FinishMove() {
-    if (moveTween.IsActive()) moveTween.Complete();
+void PickableOnHand::Landed() {
+    PlayAtPlayer(onDroppedAudio);
+    onDropped.Invoke();
+}
+
+void PickableOnHand::SettleInPlace() {
+    if (!moveTween.IsActive()) return;
+    if (!moveIsDrop) {
+        moveTween.Complete();
+        return;
+    }
+    moveTween.Kill();
+    // A tween counts its time from the frame it was made in.
+    const double left = std::max(0.0, kMoveTime - (GetEngine().Clock().Time() - moveStartTime));
+    moveTween = engine::Tweens::Progress(SelfRef<PickableOnHand>(), [](float) {}, static_cast<float>(left));
+    moveTween.OnComplete([self = SelfRef<PickableOnHand>()] {
+        if (PickableOnHand* pickable = self.Get()) pickable->Landed();
+    });
 }
 
 void PickableOnHand::SetDepthSorting(bool enabled) {

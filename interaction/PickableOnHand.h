@@ -42,9 +42,15 @@ public:
     // is destroyed there, with the sound and onDestroyed.
     void Destroy(engine::Vector2 pos);
 
-    // Ends a running put-down or throw-away slide at once, with what follows
-    // its end (a container that places the object needs it where it is put).
-    void FinishMove();
+    // Stops a running put-down slide where the object is now (a container
+    // that places the object needs it where it is put); the put-down's sound
+    // and onDropped still come when the slide would have ended. A running
+    // throw-away is completed at once.
+    void SettleInPlace();
+
+    // No longer held, where it is now: required position and depth sorting
+    // come back as after a put-down, without the slide or its events.
+    void LeaveHand();
 
     bool IsOnHand() const { return isOnHand; }
     void IsOnHand(bool value) { isOnHand = value; }
@@ -75,7 +81,12 @@ protected:
 private:
     void SetDepthSorting(bool enabled);
     void PlayAtPlayer(const std::shared_ptr<engine::AudioClip>& clip);
+    // The end of a put-down: its sound and onDropped.
+    void Landed();
 
     bool isOnHand = false;
     engine::Tween moveTween;
+    // moveTween is a put-down's slide (not a throw-away), made at this game time.
+    bool moveIsDrop = false;
+    double moveStartTime = 0;
 };

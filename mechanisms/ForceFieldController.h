@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/object/Component.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/object/DesignerEvent.h"
 #include "engine/base/Ref.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -52,7 +53,7 @@ public:
     float radius = 2;
     // Read when the component is created.
     std::int32_t overlapCheckBufferSize = 20;
-    unsigned interactLayers = engine::kAllLayers;
+    engine::LayerMask interactLayers = engine::kAllLayers;
     engine::DesignerEvent<> onGetControl;
     engine::DesignerEvent<> onLoseControl;
     // The editor value says whether the field starts in control; at run time

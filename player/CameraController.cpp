@@ -2,13 +2,21 @@
 
 #include <algorithm>
 
+#include "engine/camera/Screen.h"
+#include "engine/core/Engine.h"
 #include "engine/object/SceneObject.h"
 #include "game/LevelContainer.h"
 #include "player/PlayerCharacter.h"
 
 void CameraController::OnCreated() {
     Instance = SelfRef<CameraController>();
-    if (engine::Camera* camera = Object().FindComponent<engine::Camera>()) mainCamera = camera->SelfRef<engine::Camera>();
+    engine::Camera* camera = Object().FindComponent<engine::Camera>();
+    MainCamera(camera ? camera->SelfRef<engine::Camera>() : engine::Ref<engine::Camera>());
+}
+
+void CameraController::MainCamera(engine::Ref<engine::Camera> camera) {
+    mainCamera = std::move(camera);
+    GetEngine().Service<engine::Screen>().SetViewCamera(mainCamera);
 }
 
 void CameraController::OnAfterFrame() {

@@ -15,7 +15,8 @@ public:
 
     // The camera for every conversion between screen and world points.
     engine::Ref<engine::Camera> MainCamera() const { return mainCamera; }
-    void MainCamera(engine::Ref<engine::Camera> camera) { mainCamera = camera; }
+    // Also makes it the engine's view camera (the one drawn and tapped through).
+    void MainCamera(engine::Ref<engine::Camera> camera);
 
     // Centres the camera on the player; the camera keeps its own z.
     void FollowPlayer();

@@ -13,7 +13,9 @@ void NavigationInputDetector::OnPointerTapped(const engine::PointerEvent& event)
         engine::Log::Error("NavigationInputDetector '" + Object().Path() + "': no camera controller with a camera");
         return;
     }
-    const engine::Vector3 world = camera->ScreenToWorld({event.position.x, event.position.y, 0});
+    // The controller's camera is the engine's view camera, so the event's world point is through it.
+    const engine::Vector2 world =
+        event.hasWorldPosition ? event.worldPosition : camera->ScreenToWorld({event.position.x, event.position.y, 0}).XY();
     const engine::Vector3 target{world.x, world.y, GetTransform().Position().z};
     if (PlayerCharacter* player = PlayerCharacter::Instance.Get()) player->TryMoveToLocation(target);
     Messenger::NavigationClicked.Publish({target.x, target.y});

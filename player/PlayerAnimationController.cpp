@@ -137,5 +137,7 @@ TQ_REGISTER_COMPONENT(PlayerAnimationController, engine::Component) {
     type.Field("prevFaceRight", &Self::prevFaceRight);
     type.Operation("UpdateGraphicDirection", &Self::UpdateGraphicDirection);
     type.Operation("ChangeToPhase", static_cast<void (Self::*)(int)>(&Self::ChangeToPhase));
+    type.Operation("ChangeToPhase", static_cast<void (Self::*)(int, bool)>(&Self::ChangeToPhase));
+    type.Operation("LerpScale", +[](Self& self, float scale, float time) { self.LerpScale(scale, time); });
     type.Property("PlayerAnimator", &Self::PlayerAnimator);
 }

@@ -72,6 +72,10 @@ void PlayerCharacter::WalkStep() {
     const engine::Vector2 destination = agent->Destination();
     if ((destination - stepped).Length() <= agent->stoppingDistance + kArrivalSlack) {
         SetPositionXY(destination);
+        // The agent stopped short of the point by its stopping distance; the
+        // next walk must start where the character now is, or its first step
+        // pulls the character back and turns it.
+        agent->Warp(destination);
         StopMoving();
         // A copy: the action may start the next walk and replace onMoved.
         if (std::function<void()> arrived = onMoved) arrived();
@@ -84,12 +88,20 @@ void PlayerCharacter::WalkStep() {
 void PlayerCharacter::TryMoveToLocation(engine::Vector3 targetPoint, std::function<void()> onMoveFinished) {
     if (!mController) return;
     onMoved = std::move(onMoveFinished);
-    updateTransform = true;
-    if (engine::NavAgent* agent = navAgent.Get()) {
+    engine::NavAgent* agent = navAgent.Get();
+    if (agent) {
         agent->ResetPath();
         agent->SetStopped(false);
-        agent->SetDestination(targetPoint.XY());
     }
+    if (!agent || !agent->SetDestination(targetPoint.XY())) {
+        // No mesh point within reach of the target (or no mesh at all): the
+        // walk ends at once where the character stands, as an arrival there,
+        // so that whoever waits on it decides by its own range test.
+        StopMoving();
+        if (std::function<void()> arrived = onMoved) arrived();
+        return;
+    }
+    updateTransform = true;
 }
 
 void PlayerCharacter::StopMoving() {
@@ -221,6 +233,12 @@ TQ_REGISTER_COMPONENT(PlayerCharacter, engine::Component) {
     using Self = PlayerCharacter;
     type.Operation("Controllable", static_cast<void (Self::*)(bool)>(&Self::Controllable));
     type.Operation("FaceRight", static_cast<void (Self::*)(bool)>(&Self::FaceRight));
+    type.Operation("IsMoving", static_cast<void (Self::*)(bool)>(&Self::IsMoving));
+    type.Operation("AddMoveDelta", &Self::AddMoveDelta);
+    type.Operation("SetPositionXY", &Self::SetPositionXY);
+    type.Operation("PickObjectOnHand", +[](Self& self, engine::Ref<PickableOnHand> obj) {
+        if (PickableOnHand* picked = obj.Get()) self.PickObjectOnHand(*picked);
+    });
     type.Property("IsMoving", static_cast<bool (Self::*)() const>(&Self::IsMoving));
     type.Property("FaceRight", static_cast<bool (Self::*)() const>(&Self::FaceRight));
     type.Property("Controllable", static_cast<bool (Self::*)() const>(&Self::Controllable));

@@ -48,7 +48,8 @@ public:
     // Walking. A walk request while not Controllable() is ignored and the
     // current walk goes on. targetPoint.z is ignored. onMoveFinished (may be
     // empty) is called once on arrival, never when the walk is stopped or
-    // replaced by another request.
+    // replaced by another request. A target with no point of the mesh within
+    // reach arrives at once where the character stands.
     void TryMoveToLocation(engine::Vector3 targetPoint, std::function<void()> onMoveFinished = {});
     // Stops the walk without calling its completion action.
     void StopMoving();

@@ -1,5 +1,6 @@
 #include "utils/GameMusicController.h"
 
+#include "engine/core/Engine.h"
 #include "engine/content/Asset.h"
 #include "engine/base/Log.h"
 #include "engine/audio/AudioMixer.h"

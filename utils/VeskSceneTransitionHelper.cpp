@@ -26,19 +26,21 @@ void WarnUnlessPositive(const std::string& where, const char* what, float second
 
 }  // namespace
 
-void VeskSceneTransitionHelper::ChangeGameScene(const std::string& sceneName) {
+bool VeskSceneTransitionHelper::ChangeGameScene(const std::string& sceneName) {
     if (VeskSceneTransitionHelper* helper = instance.Get()) {
+        // A change during a running one is refused.
+        const bool accepted = !helper->IsInTransition();
         helper->StartLoadingScene(sceneName);
-        return;
+        return accepted;
     }
     // The helper that installed this is gone without its destroy step (its
     // engine ended): the controller loads plainly again.
     GameController::sceneChanger = nullptr;
-    GameController::ChangeScene(sceneName);
+    return GameController::ChangeScene(sceneName);
 }
 
 bool VeskSceneTransitionHelper::ChangerIsOurs() {
-    auto* installed = GameController::sceneChanger.target<void (*)(const std::string&)>();
+    auto* installed = GameController::sceneChanger.target<bool (*)(const std::string&)>();
     return installed && *installed == &VeskSceneTransitionHelper::ChangeGameScene;
 }
 

@@ -91,8 +91,9 @@ private:
     void FadeMask(bool cover, float time, Step then);
     void SetMaskActive(bool active);
 
-    // What the game controller calls to change scene while a helper is the instance.
-    static void ChangeGameScene(const std::string& sceneName);
+    // What the game controller calls to change scene while a helper is the
+    // instance; false when the change is refused.
+    static bool ChangeGameScene(const std::string& sceneName);
     static bool ChangerIsOurs();
 
     static inline engine::Ref<VeskSceneTransitionHelper> instance;

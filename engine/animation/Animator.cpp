@@ -124,7 +124,7 @@ bool Animator::Holds(const AnimatorController::Condition& condition) const {
     return false;
 }
 
-void Animator::Update(float deltaTime) {
+void Animator::Advance(float deltaTime) {
     if (!Bind()) return;
     time += deltaTime * speed;
     const float length = controller->states[static_cast<std::size_t>(state)].Length();

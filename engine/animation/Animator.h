@@ -45,7 +45,7 @@ public:
 
     // Advances the current state by `deltaTime` × speed, fires the first
     // transition whose conditions hold, and shows the frame.
-    void Update(float deltaTime);
+    void Advance(float deltaTime);
 
 protected:
     void OnCreated() override;

@@ -2,6 +2,7 @@
 
 
 #include "engine/base/Quote.h"
+#include "engine/core/Engine.h"
 #include "engine/base/JsonFile.h"
 
 namespace engine {

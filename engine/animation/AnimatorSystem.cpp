@@ -11,7 +11,7 @@ void AnimatorSystem::Tick(float deltaTime) {
     // A copy: an update may enable or disable animators.
     std::vector<Ref<Animator>> current = animators;
     for (const Ref<Animator>& ref : current)
-        if (Animator* animator = ref.Get(); animator && animator->IsRunning()) animator->Update(deltaTime);
+        if (Animator* animator = ref.Get(); animator && animator->IsRunning()) animator->Advance(deltaTime);
 }
 
 void AnimatorSystem::Add(Animator& animator) {

@@ -1,5 +1,5 @@
 #pragma once
-// Updates the enabled animators once per frame, in the frame's tick step
+// Advances the enabled animators once per frame, in the frame's tick step
 // (after the components' frame step).
 #include <vector>
 

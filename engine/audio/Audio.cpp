@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/MixerGroup.h"
 #include "engine/audio/AudioSource.h"
@@ -54,6 +55,11 @@ void Audio::Tick(float deltaTime) {
             End(i);
             continue;
         }
+        const AudioSource* source = voice.source.Get();
+        if (source && voice.sourceClip && voice.loop != source->loop) {
+            voice.loop = source->loop;
+            backend->SetLoop(voice);
+        }
         voice.time += deltaTime;
         const float length = voice.clip->Length();
         if (voice.time >= length) {
@@ -62,8 +68,9 @@ void Audio::Tick(float deltaTime) {
                 continue;
             }
             voice.time = std::fmod(voice.time, length);
+            backend->PassEnded(voice);
         }
-        if (const AudioSource* source = voice.source.Get()) voice.group = source->outputGroup;
+        if (source) voice.group = source->outputGroup;
         const float volume = VolumeOf(voice);
         if (std::fabs(volume - voice.appliedVolume) > 1e-4f) {
             voice.appliedVolume = volume;

@@ -10,6 +10,12 @@ public:
     virtual ~AudioBackend() = default;
     virtual void Play(const AudioVoice& voice, float volume) = 0;
     virtual void SetVolume(const AudioVoice& voice, float volume) = 0;
+    // A playing sound's loop flag changed (voice.loop is the new one;
+    // voice.time is where it is in its current pass): on, it goes on past
+    // the clip's end; off, it ends with the current pass.
+    virtual void SetLoop(const AudioVoice& voice) = 0;
+    // A looping sound started its next pass.
+    virtual void PassEnded(const AudioVoice& /*voice*/) {}
     // Also called for a sound that has reached its end.
     virtual void Stop(const AudioVoice& voice) = 0;
 };

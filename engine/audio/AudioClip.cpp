@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/Engine.h"
 #include "engine/base/Files.h"
 
 namespace engine {

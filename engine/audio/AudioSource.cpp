@@ -19,6 +19,7 @@ void AudioSource::Play() {
     started.clip = clip;
     started.source = SelfRef<AudioSource>();
     started.loop = loop;
+    started.sourceClip = true;
     voice = audio.Play(std::move(started));
 }
 

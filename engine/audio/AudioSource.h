@@ -32,6 +32,7 @@ public:
     void PlayOneShot(std::shared_ptr<AudioClip> sound, float volumeScale = 1);
 
     void SetVolume(float value) { volume = value; }
+    // Also for the clip that is playing, from the next frame.
     void SetLoop(bool value) { loop = value; }
 
     // A sound at a world point, in the current engine.

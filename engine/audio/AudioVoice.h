@@ -18,6 +18,8 @@ struct AudioVoice {
     std::shared_ptr<AudioClip> clip;
     // None for a sound played at a point.
     Ref<AudioSource> source;
+    // The source's own clip (not a one-shot): it follows the source's loop flag.
+    bool sourceClip = false;
     bool atPoint = false;
     Vector3 point;
     bool loop = false;

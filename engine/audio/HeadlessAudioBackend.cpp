@@ -13,6 +13,8 @@ void HeadlessAudioBackend::SetVolume(const AudioVoice& voice, float volume) {
     Record(AudioEvent::Kind::Volume, voice, volume);
 }
 
+void HeadlessAudioBackend::SetLoop(const AudioVoice& voice) { Record(AudioEvent::Kind::Loop, voice, voice.appliedVolume); }
+
 void HeadlessAudioBackend::Stop(const AudioVoice& voice) { Record(AudioEvent::Kind::Stop, voice, 0); }
 
 std::vector<AudioEvent> HeadlessAudioBackend::Plays() const {

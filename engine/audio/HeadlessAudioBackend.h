@@ -10,7 +10,7 @@
 namespace engine {
 
 struct AudioEvent {
-    enum class Kind { Play, Volume, Stop };
+    enum class Kind { Play, Volume, Loop, Stop };
     Kind kind = Kind::Play;
     int voice = 0;
     std::string clip;
@@ -28,6 +28,7 @@ class HeadlessAudioBackend : public AudioBackend {
 public:
     void Play(const AudioVoice& voice, float volume) override;
     void SetVolume(const AudioVoice& voice, float volume) override;
+    void SetLoop(const AudioVoice& voice) override;
     void Stop(const AudioVoice& voice) override;
 
     const std::vector<AudioEvent>& Events() const { return events; }

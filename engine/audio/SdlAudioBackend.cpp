@@ -83,7 +83,31 @@ void SdlAudioBackend::SetVolume(const AudioVoice& voice, float volume) {
     if (int channel = ChannelOf(voice.id); channel >= 0) Mix_Volume(channel, MixVolume(volume));
 }
 
+void SdlAudioBackend::SetLoop(const AudioVoice& voice) {
+    const int channel = ChannelOf(voice.id);
+    if (channel < 0) return;
+    if (voice.loop) {
+        // Cancels an end set by an earlier switch-off; the channel is started
+        // again, looping, when this pass ends.
+        Mix_ExpireChannel(channel, -1);
+        loopFromNextPass.insert(voice.id);
+        return;
+    }
+    loopFromNextPass.erase(voice.id);
+    const float left = std::max(0.0f, voice.clip->Length() - voice.time);
+    Mix_ExpireChannel(channel, std::max(1, static_cast<int>(std::lround(left * 1000))));
+}
+
+void SdlAudioBackend::PassEnded(const AudioVoice& voice) {
+    if (!loopFromNextPass.erase(voice.id)) return;
+    const int channel = ChannelOf(voice.id);
+    Mix_Chunk* chunk = voice.clip ? ChunkOf(voice.clip) : nullptr;
+    if (channel < 0 || !chunk) return;
+    Mix_PlayChannel(channel, chunk, -1);
+}
+
 void SdlAudioBackend::Stop(const AudioVoice& voice) {
+    loopFromNextPass.erase(voice.id);
     int channel = ChannelOf(voice.id);
     if (channel < 0) return;
     Mix_HaltChannel(channel);

@@ -4,6 +4,7 @@
 // first use and kept. Without a sound device it stays silent and says so once.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/audio/AudioBackend.h"
@@ -23,6 +24,8 @@ public:
 
     void Play(const AudioVoice& voice, float volume) override;
     void SetVolume(const AudioVoice& voice, float volume) override;
+    void SetLoop(const AudioVoice& voice) override;
+    void PassEnded(const AudioVoice& voice) override;
     void Stop(const AudioVoice& voice) override;
 
 private:
@@ -37,6 +40,9 @@ private:
     };
     std::map<const AudioClip*, CachedChunk> chunks;
     std::map<int, int> channelOwner;  // channel -> voice
+    // Sounds started once that loop from their next pass: SDL_mixer cannot
+    // change the loop count of a playing channel.
+    std::set<int> loopFromNextPass;
     bool warnedFull = false;
 };
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/base/Assert.h"
+
 namespace engine {
 
 // Shared by a target and every handle to it; reset when the target dies.
@@ -21,8 +23,13 @@ public:
     Ref(const Ref<U>& other) : life(other.Life()), target(other.Get()) {}
 
     T* Get() const { return life.expired() ? nullptr : target; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Reaching through a handle that reads as none is a programmer error.
+    T* operator->() const {
+        T* target = Get();
+        TQ_ASSERT(target, "reaching through an empty or expired Ref");
+        return target;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool IsNone() const { return Get() == nullptr; }
 

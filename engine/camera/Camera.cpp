@@ -20,7 +20,7 @@ void Camera::OnDisabled() {
 Camera* Camera::Main() {
     if (!Engine::HasCurrent()) return nullptr;
     Screen* screen = Engine::Current().FindService<Screen>();
-    return screen ? screen->MainCamera() : nullptr;
+    return screen ? screen->ViewCamera() : nullptr;
 }
 
 float Camera::Aspect() const { return GetEngine().Service<Screen>().Aspect(); }

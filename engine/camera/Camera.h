@@ -32,7 +32,7 @@ public:
     Vector3 ScreenToWorld(Vector3 screenPoint) const;
     Vector3 WorldToScreen(Vector3 worldPoint) const;
 
-    // The current engine's main camera (Screen::MainCamera), or none.
+    // The current engine's main camera (Screen::ViewCamera), or none.
     static Camera* Main();
 
 protected:

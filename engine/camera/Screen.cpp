@@ -9,9 +9,9 @@ namespace engine {
 
 void Screen::SetSize(Vector2 pixels) { size = {std::max(pixels.x, 1.0f), std::max(pixels.y, 1.0f)}; }
 
-Camera* Screen::MainCamera() const {
-    for (Camera* camera : cameras)
-        if (camera->Object().HasTag("MainCamera")) return camera;
+Camera* Screen::ViewCamera() const {
+    if (Camera* camera = chosen.Get())
+        if (std::find(cameras.begin(), cameras.end(), camera) != cameras.end()) return camera;
     return cameras.empty() ? nullptr : cameras.front();
 }
 

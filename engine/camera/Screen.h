@@ -1,10 +1,11 @@
 #pragma once
 // The screen the cameras show the world on: its size in pixels (origin at
-// the bottom-left), and the cameras that are live, of which one is the main
-// camera. The window sets the size when it opens and when it is resized;
+// the bottom-left), and the cameras that are live, of which one is the view
+// camera: the one drawn and the one pointer positions are converted through. The window sets the size when it opens and when it is resized;
 // headless runs keep the default.
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/object/EngineService.h"
 #include "engine/base/Vector2.h"
 
@@ -21,15 +22,18 @@ public:
     void SetSize(Vector2 pixels);
     float Aspect() const { return size.x / size.y; }
 
-    // The first live camera whose object is tagged "MainCamera", else the
-    // first live camera (in the order they were enabled), else none.
-    Camera* MainCamera() const;
+    // The camera set by SetViewCamera while it is live, else the first live
+    // camera (in the order they were enabled), else none.
+    Camera* ViewCamera() const;
+    // The game's camera controller names its camera here; none clears it.
+    void SetViewCamera(Ref<Camera> camera) { chosen = std::move(camera); }
 
 private:
     friend class Camera;
 
     Vector2 size{1280, 720};
     std::vector<Camera*> cameras;
+    Ref<Camera> chosen;
 };
 
 }  // namespace engine

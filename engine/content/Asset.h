@@ -8,7 +8,6 @@
 #include <string>
 #include <typeindex>
 
-#include "engine/core/Engine.h"
 #include "engine/object/EngineService.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -54,6 +53,15 @@ private:
 namespace detail {
 // Reads the fields of an asset JSON file into `instance`.
 Result<void> ReadAssetFields(const TypeInfo& type, void* instance, const Json& root, LoadContext& context);
+// The engine's AssetLibrary::Load, for code that sees the engine only by name.
+Result<std::shared_ptr<void>> LoadAsset(Engine& engine, std::type_index type, const std::string& name);
+// The same through the current engine; an error when there is none.
+Result<std::shared_ptr<void>> LoadAssetNow(std::type_index type, const std::string& name);
+// Reads data/<folder>/<name>.json into the fresh `asset` (whose object is
+// `instance`, of the registered `type`); the library knows it while its
+// fields are read and forgets it when they fail.
+Result<std::shared_ptr<void>> LoadAssetFile(Engine& engine, const char* folder, const std::string& name,
+                                            std::type_index type, std::shared_ptr<void> asset, void* instance);
 }  // namespace detail
 
 template <class T>
@@ -62,9 +70,9 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
         out.reset();
         if (value.is_null() || (value.is_string() && value.get<std::string>().empty())) return {};
         if (!value.is_string()) return detail::TypeError("an asset name", value);
-        auto loaded = context.GetEngine().template Service<AssetLibrary>().template Load<T>(value.get<std::string>());
+        auto loaded = detail::LoadAsset(context.GetEngine(), typeid(T), value.get<std::string>());
         if (!loaded) return loaded.TakeError();
-        out = *loaded;
+        out = std::static_pointer_cast<T>(*loaded);
         return {};
     }
     static Json Write(const std::shared_ptr<T>& value) { return value ? Json(value->name) : Json(); }
@@ -82,13 +90,13 @@ struct ValueTraits<std::shared_ptr<T>> {
         if (const std::any* held = std::get_if<std::any>(&v))
             if (const auto* asset = std::any_cast<std::shared_ptr<T>>(held)) return *asset;
         const std::string* name = std::get_if<std::string>(&v);
-        if (!name || name->empty() || !Engine::HasCurrent()) return {};
-        auto loaded = Engine::Current().Service<AssetLibrary>().template Load<T>(*name);
+        if (!name || name->empty()) return {};
+        auto loaded = detail::LoadAssetNow(typeid(T), *name);
         if (!loaded) {
             Log::Error(loaded.Message());
             return {};
         }
-        return *loaded;
+        return std::static_pointer_cast<T>(*loaded);
     }
 };
 
@@ -106,26 +114,15 @@ struct ValueTraits<std::shared_ptr<T>> {
     void TqDescribe_##Type([[maybe_unused]] ::engine::TypeBuilder<Type>& type)
 
 namespace engine::detail {
-Result<Json> ReadAssetJson(Engine& engine, const std::string& folder, const std::string& name);
-
 template <class T>
 void MarkAssetFolder(TypeBuilder<T>& builder, const char* folder) {
     TypeInfo& info = builder.Info();
     info.assetFolder = folder;
     info.loadAsset = [folder](const std::string& name, Engine& engine) -> Result<std::shared_ptr<void>> {
-        auto root = ReadAssetJson(engine, folder, name);
-        if (!root) return root.TakeError();
         auto asset = std::make_shared<T>();
         asset->name = name;
-        AssetLibrary& library = engine.Service<AssetLibrary>();
-        library.Remember(typeid(T), name, asset);
-        LoadContext context(engine, std::string(folder) + "/" + name + ".json");
-        auto read = ReadAssetFields(*TypeRegistry::Find<T>(), asset.get(), *root, context);
-        if (!read) {
-            library.Forget(typeid(T), name);
-            return read.TakeError();
-        }
-        return std::static_pointer_cast<void>(asset);
+        T* instance = asset.get();
+        return LoadAssetFile(engine, folder, name, typeid(T), std::move(asset), instance);
     };
 }
 }  // namespace engine::detail

@@ -30,8 +30,29 @@ Result<std::shared_ptr<void>> AssetLibrary::Load(std::type_index type, const std
 
 namespace detail {
 
-Result<Json> ReadAssetJson(Engine& engine, const std::string& folder, const std::string& name) {
-    return ReadJsonFile(engine.Config().dataFolder / folder / (name + ".json"), folder + "/" + name + ".json");
+Result<std::shared_ptr<void>> LoadAsset(Engine& engine, std::type_index type, const std::string& name) {
+    return engine.Service<AssetLibrary>().Load(type, name);
+}
+
+Result<std::shared_ptr<void>> LoadAssetNow(std::type_index type, const std::string& name) {
+    if (!Engine::HasCurrent()) return MakeError("asset " + Quote(name) + ": no engine is running");
+    return LoadAsset(Engine::Current(), type, name);
+}
+
+Result<std::shared_ptr<void>> LoadAssetFile(Engine& engine, const char* folder, const std::string& name,
+                                            std::type_index type, std::shared_ptr<void> asset, void* instance) {
+    const std::string file = std::string(folder) + "/" + name + ".json";
+    auto root = ReadJsonFile(engine.Config().dataFolder / file, file);
+    if (!root) return root.TakeError();
+    AssetLibrary& library = engine.Service<AssetLibrary>();
+    library.Remember(type, name, asset);
+    LoadContext context(engine, file);
+    auto read = ReadAssetFields(*TypeRegistry::Find(type), instance, *root, context);
+    if (!read) {
+        library.Forget(type, name);
+        return read.TakeError();
+    }
+    return asset;
 }
 
 Result<void> ReadAssetFields(const TypeInfo& type, void* instance, const Json& root, LoadContext& context) {

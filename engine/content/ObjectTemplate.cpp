@@ -6,6 +6,7 @@
 #include "engine/base/Quote.h"
 #include "engine/content/Project.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/object/ObjectBuilder.h"
 
 namespace engine {
 
@@ -46,7 +47,7 @@ SceneObject* ObjectTemplate::Instantiate(Vector3 position, Quaternion rotation, 
     made.GetTransform().SetLocalPosition(parentTransform ? parentTransform->InverseTransformPoint(position) : position);
     made.GetTransform().SetLocalRotation(parentTransform ? parentTransform->Rotation().Inverse() * rotation : rotation);
     if (parent)
-        parent->AttachChild(std::move(object));
+        ObjectBuilder::AttachBuilt(*parent, std::move(object));
     else
         engine.ActiveScene().AddRoot(std::move(object));
     return &made;
@@ -62,7 +63,7 @@ SceneObject* ObjectTemplate::Instantiate(SceneObject* parent) const {
     std::unique_ptr<SceneObject> object = std::move(*built);
     SceneObject& made = *object;
     if (parent)
-        parent->AttachChild(std::move(object));
+        ObjectBuilder::AttachBuilt(*parent, std::move(object));
     else
         engine.ActiveScene().AddRoot(std::move(object));
     return &made;

@@ -5,8 +5,16 @@
 #include "engine/base/Quote.h"
 #include "engine/content/ObjectTemplate.h"
 #include "engine/content/Project.h"
+#include "engine/object/ObjectBuilder.h"
 
 namespace engine {
+
+// With the loader, since the kept objects are the engine's.
+SceneObject* LoadContext::ResolveObject(const std::string& path) const {
+    auto it = objects.find(path);
+    if (it != objects.end()) return it->second;
+    return engine.KeptScene().Find(path);
+}
 
 namespace {
 const char* const kObjectKeys[] = {"name", "active", "layer", "tag", "position", "rotation", "scale",
@@ -51,8 +59,7 @@ Result<std::unique_ptr<Scene>> SceneLoader::BuildScene(const std::string& name, 
     for (const Json& description : objects) {
         auto object = BuildObject(description, context, "");
         if (!object) return object.TakeError();
-        scene->roots.push_back(std::move(*object));
-        scene->roots.back()->scene = scene.get();
+        ObjectBuilder::AddRoot(*scene, std::move(*object));
     }
     context.objectPath.clear();
     context.componentType.clear();
@@ -99,7 +106,7 @@ Result<std::unique_ptr<SceneObject>> SceneLoader::BuildObject(const Json& descri
 
     if (description.contains("active")) {
         if (!description["active"].is_boolean()) return MakeError(context.Where() + ": 'active' must be true or false");
-        object->activeSelf = description["active"].get<bool>();
+        ObjectBuilder::SetActiveFlag(*object, description["active"].get<bool>());
     }
     if (description.contains("layer")) {
         const Json& layer = description["layer"];
@@ -126,8 +133,7 @@ Result<std::unique_ptr<SceneObject>> SceneLoader::BuildObject(const Json& descri
         for (const Json& childDescription : children) {
             auto child = BuildObject(childDescription, context, path);
             if (!child) return child.TakeError();
-            (*child)->parent = object.get();
-            object->children.push_back(std::move(*child));
+            ObjectBuilder::AddChild(*object, std::move(*child));
         }
     }
     context.objectPath = path;
@@ -176,7 +182,7 @@ Result<void> SceneLoader::ApplyTransform(SceneObject& object, const Json& descri
 void SceneLoader::RegisterPaths(SceneObject& object, const std::string& path, LoadContext& context) {
     // The first object with a path keeps it.
     context.objects.emplace(path, &object);
-    for (const auto& child : object.children) RegisterPaths(*child, path + "/" + child->Name(), context);
+    for (const auto& child : object.Children()) RegisterPaths(*child, path + "/" + child->Name(), context);
 }
 
 Result<void> SceneLoader::AddComponents(SceneObject& object, const Json& components, LoadContext& context) {
@@ -207,7 +213,7 @@ Result<void> SceneLoader::ReadFields(Component& component, const TypeInfo& type,
         context.fieldPath = key;
         if (key == "enabled") {
             if (!it.value().is_boolean()) return MakeError(context.Where() + ": expected true or false");
-            component.enabled = it.value().get<bool>();
+            ObjectBuilder::SetEnabledFlag(component, it.value().get<bool>());
             continue;
         }
         const FieldInfo* field = type.FindField(key);
@@ -227,7 +233,7 @@ Result<void> SceneLoader::ApplyOverrides(SceneObject& object, const Json& overri
         const TypeInfo* type = TypeRegistry::Find(it.key());
         Component* target = nullptr;
         if (type)
-            for (const auto& component : object.components)
+            for (const auto& component : object.Components())
                 if (component->Type() && component->Type()->IsA(*type)) {
                     target = component.get();
                     break;

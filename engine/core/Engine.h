@@ -11,17 +11,16 @@
 #include <vector>
 
 #include "engine/base/CallbackList.h"
-#include "engine/object/EngineService.h"
 #include "engine/base/GameClock.h"
-#include "engine/content/Project.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Result.h"
+#include "engine/content/Project.h"
+#include "engine/object/EngineService.h"
+#include "engine/object/Scene.h"
+#include "engine/object/SceneObject.h"
 
 namespace engine {
 
-class Component;
-class Scene;
-class SceneObject;
 class SceneLoad;
 
 struct EngineConfig {
@@ -130,6 +129,10 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes;
     Scene* activeScene = nullptr;
     std::vector<std::shared_ptr<SceneLoad>> pendingLoads;
+    // Activation changes running through a hierarchy, and the moves in the
+    // hierarchy their hooks asked for, made once none runs.
+    int activePropagations = 0;
+    std::vector<std::function<void()>> deferredMoves;
     std::vector<std::unique_ptr<EngineService>> services;
     std::map<std::type_index, EngineService*> serviceIndex;
     Engine* previousCurrent = nullptr;
@@ -155,13 +158,6 @@ private:
     long long loadedFrame = -1;
     std::unique_ptr<Scene> scene;
 };
-
-}  // namespace engine
-
-#include "engine/object/Scene.h"
-#include "engine/object/SceneObject.h"
-
-namespace engine {
 
 template <class T>
 T* Engine::FindInScenes(bool includeInactive) const {

@@ -21,7 +21,7 @@ void InputRecorder::OnQueued(PointerInput::Action action, Vector2 screenPoint) {
     if (action == PointerInput::Action::Press) pressed = true;
     if (action == PointerInput::Action::Release) pressed = false;
 
-    const Camera* camera = engine.Service<Screen>().MainCamera();
+    const Camera* camera = engine.Service<Screen>().ViewCamera();
     // The frame about to run dispatches what is queued now.
     const long long frame = engine.Clock().FrameCount() + 1;
     nlohmann::json event = {{"frame", frame},

@@ -96,7 +96,7 @@ void InputScript::Feed(Engine& engine, long long frame) const {
         Vector2 screen = it->point;
         if (it->world) {
             Screen* display = engine.FindService<Screen>();
-            Camera* camera = display ? display->MainCamera() : nullptr;
+            Camera* camera = display ? display->ViewCamera() : nullptr;
             if (!camera) {
                 Log::Error(label + ": event " + std::to_string(it - events.begin()) + " (frame " +
                            std::to_string(frame) + "): no main camera to place a world point; skipped");

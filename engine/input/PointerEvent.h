@@ -18,6 +18,11 @@ struct PointerEvent {
     // receiver (the handler may sit on one of its parents). Release and drag
     // events go to the receivers found at the press and carry its hit.
     Ref<SceneObject> hitObject;
+    // `position` in world units through the screen's view camera, converted
+    // once when the pointer event came in; hasWorldPosition is false when
+    // there was no live camera.
+    Vector2 worldPosition{};
+    bool hasWorldPosition = false;
 };
 
 }  // namespace engine

@@ -92,11 +92,10 @@ std::vector<PointerInput::Hit> PointerInput::HitsAt(Vector2 screenPoint) {
         hits.push_back({element.component->SelfRef(), element.component->Object().SelfRef()});
 
     Screen* screen = engine.FindService<Screen>();
-    Camera* camera = screen ? screen->MainCamera() : nullptr;
-    if (!camera) return hits;
-    const Vector3 world = camera->ScreenToWorld({screenPoint.x, screenPoint.y, 0});
+    Camera* camera = screen ? screen->ViewCamera() : nullptr;
+    if (!camera || !hasWorldPosition) return hits;
     const float cameraZ = camera->GetTransform().Position().z;
-    for (Collider2D* collider : engine.Service<Physics2D>().OverlapPointAll(world.XY(), colliderLayers)) {
+    for (Collider2D* collider : engine.Service<Physics2D>().OverlapPointAll(worldPosition, colliderLayers)) {
         const float depth = collider->GetTransform().Position().z - cameraZ;
         if (depth < camera->nearClipPlane || depth > camera->farClipPlane) continue;
         hits.push_back({collider->SelfRef(), collider->Object().SelfRef()});
@@ -121,7 +120,15 @@ PointerInput::Receiver PointerInput::FindDragReceiver(const std::vector<Hit>& hi
 }
 
 PointerEvent PointerInput::MakeEvent(const Receiver& receiver) const {
-    return {position, delta, pressPosition, receiver.hitObject};
+    return {position, delta, pressPosition, receiver.hitObject, worldPosition, hasWorldPosition};
+}
+
+void PointerInput::SetPosition(Vector2 point) {
+    position = point;
+    Screen* screen = engine.FindService<Screen>();
+    Camera* camera = screen ? screen->ViewCamera() : nullptr;
+    hasWorldPosition = camera != nullptr;
+    worldPosition = camera ? camera->ScreenToWorld({point.x, point.y, 0}).XY() : Vector2{};
 }
 
 void PointerInput::DoPress(Vector2 point) {
@@ -130,7 +137,7 @@ void PointerInput::DoPress(Vector2 point) {
     pressed = true;
     dragging = false;
     delta = {};
-    position = point;
+    SetPosition(point);
     pressPosition = point;
     const std::vector<Hit> hits = HitsAt(point);
     const Receiver press = Find<IPointerPressHandler>(hits);
@@ -142,7 +149,7 @@ void PointerInput::DoPress(Vector2 point) {
 
 void PointerInput::DoMove(Vector2 point) {
     delta = point - position;
-    position = point;
+    SetPosition(point);
     if (!pressed) return;
     if (!dragging && dragReceiver.component && Vector2::Distance(point, pressPosition) >= dragThreshold) {
         dragging = true;
@@ -158,13 +165,16 @@ void PointerInput::DoMove(Vector2 point) {
 void PointerInput::DoRelease(Vector2 point) {
     if (!pressed) {
         delta = point - position;
-        position = point;
+        SetPosition(point);
         return;
     }
-    if (point != position)
+    if (point != position) {
         DoMove(point);
-    else
+    } else {
         delta = {};
+        // The camera may have moved since the last event: the release's world point is its own.
+        SetPosition(point);
+    }
     pressed = false;
     const Receiver release = std::exchange(releaseReceiver, {});
     const Receiver tap = std::exchange(tapReceiver, {});

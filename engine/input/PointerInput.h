@@ -71,6 +71,8 @@ private:
     static Receiver FindDragReceiver(const std::vector<Hit>& hits);
     PointerEvent MakeEvent(const Receiver& receiver) const;
 
+    // Moves the pointer to `point` and converts it to the world once.
+    void SetPosition(Vector2 point);
     void DoPress(Vector2 point);
     void DoMove(Vector2 point);
     void DoRelease(Vector2 point);
@@ -79,6 +81,8 @@ private:
     Vector2 position;
     Vector2 delta;
     Vector2 pressPosition;
+    Vector2 worldPosition;
+    bool hasWorldPosition = false;
     bool pressed = false;
     bool dragging = false;
     Receiver releaseReceiver;

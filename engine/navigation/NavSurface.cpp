@@ -266,7 +266,11 @@ void NavSurface::RunJobs(std::vector<TileJob>& jobs, const NavBuildSettings& set
     auto build = [&](unsigned lane, std::size_t index) {
         TileJob& job = jobs[index];
         NavTileBuilder& laneBuilder = lane == 0 ? builder : helperBuilders[lane - 1];
-        job.data = laneBuilder.Build(job.x, job.y, *job.sources, settings, job.error);
+        auto built = laneBuilder.Build(job.x, job.y, *job.sources, settings);
+        if (built)
+            job.data = *built;
+        else
+            job.error = built.Message();
     };
     if (lanes == 1 || jobs.size() < 2) {
         for (std::size_t i = 0; i < jobs.size(); ++i) build(0, i);

@@ -37,8 +37,8 @@ struct PolyMeshDeleter {
 
 int NavBuildSettings::BorderCells() const { return static_cast<int>(std::ceil(agentRadius / cellSize)) + 3; }
 
-NavTileBuilder::TileData NavTileBuilder::Build(int tileX, int tileY, std::span<const NavSource* const> sources,
-                                               const NavBuildSettings& settings, std::string& error) {
+Result<NavTileBuilder::TileData> NavTileBuilder::Build(int tileX, int tileY, std::span<const NavSource* const> sources,
+                                                       const NavBuildSettings& settings) {
     TileData result;
     rcContext context(false);
 
@@ -92,20 +92,17 @@ NavTileBuilder::TileData NavTileBuilder::Build(int tileX, int tileY, std::span<c
     if (!heightfield ||
         !rcCreateHeightfield(&context, *heightfield, config.width, config.height, config.bmin, config.bmax, config.cs,
                              config.ch)) {
-        error = "out of memory for the heightfield";
-        return result;
+        return MakeError("out of memory for the heightfield");
     }
     if (!rcRasterizeTriangles(&context, vertices.data(), static_cast<int>(vertices.size() / 3), triangles.data(),
                               areas.data(), static_cast<int>(areas.size()), *heightfield, config.walkableClimb)) {
-        error = "could not rasterise the walkable outlines";
-        return result;
+        return MakeError("could not rasterise the walkable outlines");
     }
 
     std::unique_ptr<rcCompactHeightfield, CompactDeleter> compact(rcAllocCompactHeightfield());
     if (!compact || !rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *heightfield,
                                                *compact)) {
-        error = "out of memory for the compact heightfield";
-        return result;
+        return MakeError("out of memory for the compact heightfield");
     }
     heightfield.reset();
 
@@ -122,21 +119,18 @@ NavTileBuilder::TileData NavTileBuilder::Build(int tileX, int tileY, std::span<c
     }
     if (!rcErodeWalkableArea(&context, config.walkableRadius, *compact) ||
         !rcBuildRegionsMonotone(&context, *compact, config.borderSize, config.minRegionArea, config.mergeRegionArea)) {
-        error = "could not partition the walkable area";
-        return result;
+        return MakeError("could not partition the walkable area");
     }
 
     std::unique_ptr<rcContourSet, ContoursDeleter> contours(rcAllocContourSet());
     if (!contours || !rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours)) {
-        error = "could not trace the walkable area's outlines";
-        return result;
+        return MakeError("could not trace the walkable area's outlines");
     }
     if (contours->nconts == 0) return result;
 
     std::unique_ptr<rcPolyMesh, PolyMeshDeleter> mesh(rcAllocPolyMesh());
     if (!mesh || !rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *mesh)) {
-        error = "could not build the polygons";
-        return result;
+        return MakeError("could not build the polygons");
     }
     if (mesh->npolys == 0) return result;
     for (int i = 0; i < mesh->npolys; ++i) {
@@ -164,9 +158,7 @@ NavTileBuilder::TileData NavTileBuilder::Build(int tileX, int tileY, std::span<c
     params.ch = config.ch;
     params.buildBvTree = true;
     if (!dtCreateNavMeshData(&params, &result.data, &result.size)) {
-        error = "Detour refused the tile's polygons";
-        result = {};
-        return result;
+        return MakeError("Detour refused the tile's polygons");
     }
     result.polyCount = mesh->npolys;
     return result;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Result.h"
 #include "engine/base/Vector2.h"
 
 namespace engine {
@@ -45,9 +46,9 @@ public:
     };
     // The tile (tileX, tileY) of the grid anchored at the world origin, from
     // the sources that overlap it. Empty data when nothing is walkable there;
-    // on failure also empty, with `error` set.
-    TileData Build(int tileX, int tileY, std::span<const NavSource* const> sources, const NavBuildSettings& settings,
-                   std::string& error);
+    // on failure an error saying which Recast step failed.
+    Result<TileData> Build(int tileX, int tileY, std::span<const NavSource* const> sources,
+                           const NavBuildSettings& settings);
 
 private:
     std::vector<float> vertices;

@@ -10,9 +10,9 @@ Component::Component() : life(std::make_shared<LifeToken>()) {}
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return owner->GetTransform(); }
+Transform& Component::GetTransform() const { return Object().GetTransform(); }
 
-Engine& Component::GetEngine() const { return owner->GetEngine(); }
+Engine& Component::GetEngine() const { return Object().GetEngine(); }
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;

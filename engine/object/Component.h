@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -27,7 +28,10 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
-    SceneObject& Object() const { return *owner; }
+    SceneObject& Object() const {
+        TQ_ASSERT(owner, "a component used before it is added to an object");
+        return *owner;
+    }
     Transform& GetTransform() const;
     Engine& GetEngine() const;
 
@@ -69,7 +73,7 @@ private:
     friend class SceneObject;
     friend class Engine;
     friend class Physics2D;
-    friend class SceneLoader;
+    friend class ObjectBuilder;
 
     void Activate();
     void Deactivate();

@@ -1,12 +1,20 @@
 #pragma once
 // A designer event: the calls a level designer wired in the scene file, in
-// order, then the listeners code added at run time. With one argument, a
-// persistent call may pass the event's argument on or use its own constant.
+// order, then the listeners code added at run time. A persistent call gives
+// its operation constants (up to four), or passes the event's own argument
+// on to an operation of one parameter. A target found when the event fires
+// (findOnFire) may be an object kept across loads or made on demand after
+// the scene was loaded.
 //
 //   "onOpened": [
 //     {"target": "Door/Light", "component": "SceneObject", "operation": "SetActive", "argument": true},
-//     {"target": "Door", "component": "Animator", "operation": "SetTrigger", "argument": "Open"}
+//     {"target": "Door", "component": "Animator", "operation": "SetTrigger", "argument": "Open"},
+//     {"target": "Player", "component": "PlayerAnimationController", "operation": "ChangeToPhase",
+//      "arguments": [2, true]},
+//     {"target": "GameMusicController", "findOnFire": true, "component": "GameMusicController",
+//      "operation": "SetVolume", "argument": 0.5}
 //   ]
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,11 +29,16 @@ class SceneObject;
 
 struct PersistentCall {
     Ref<SceneObject> target;
+    // With findOnFire: the target's path, looked up among the kept objects
+    // (then the loaded scenes) each time the event fires.
+    std::string targetPath;
+    bool findOnFire = false;
     std::string componentType;
     std::string operation;
-    bool hasArgument = false;
-    Value argument;
+    std::vector<Value> arguments;
     bool passEventArgument = false;
+    // Shared by the copies of the call, so a missing target is logged once.
+    std::shared_ptr<bool> missingReported = std::make_shared<bool>(false);
 };
 
 // Calls one persistent call; `eventArgument` is the event's own, if any.

@@ -36,7 +36,7 @@ public:
 private:
     friend class Engine;
     friend class SceneObject;
-    friend class SceneLoader;
+    friend class ObjectBuilder;
 
     std::unique_ptr<SceneObject> DetachRoot(SceneObject& object);
     void SetLive(bool value);

@@ -35,6 +35,18 @@ Scene* SceneObject::GetScene() const {
 }
 
 void SceneObject::RefreshActive() {
+    ++engine->activePropagations;
+    PropagateActive();
+    if (--engine->activePropagations > 0) return;
+    // A move may start another change, which may ask for more moves.
+    while (!engine->deferredMoves.empty()) {
+        std::vector<std::function<void()>> moves = std::move(engine->deferredMoves);
+        engine->deferredMoves.clear();
+        for (const auto& move : moves) move();
+    }
+}
+
+void SceneObject::PropagateActive() {
     bool now = activeSelf && !destroyPending && (parent ? parent->activeInHierarchy : (scene && scene->IsLive()));
     if (now == activeInHierarchy) return;
     activeInHierarchy = now;
@@ -48,7 +60,7 @@ void SceneObject::RefreshActive() {
     }
     for (std::size_t i = 0; i < children.size(); ++i) {
         if (activeInHierarchy != now) return;
-        children[i]->RefreshActive();
+        children[i]->PropagateActive();
     }
 }
 
@@ -70,6 +82,16 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
 }
 
 void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
+    if (engine->activePropagations > 0) {
+        // Moving now would shift the sibling lists the change is walking.
+        engine->deferredMoves.push_back(
+            [self = SelfRef(), to = newParent ? newParent->SelfRef() : Ref<SceneObject>(), toRoot = !newParent, keepWorld] {
+                SceneObject* object = self.Get();
+                if (!object || (!toRoot && !to)) return;
+                object->SetParent(to.Get(), keepWorld);
+            });
+        return;
+    }
     if (newParent == parent) return;
     if (newParent == this || (newParent && newParent->IsDescendantOf(*this))) {
         Log::Error("Cannot make '" + Path() + "' a child of its own descendant");
@@ -166,6 +188,12 @@ void SceneObject::CallOperation(const std::string& operation) {
 }
 
 void SceneObject::KeepAcrossLoads() {
+    if (parent && engine->activePropagations > 0) {
+        engine->deferredMoves.push_back([self = SelfRef()] {
+            if (SceneObject* object = self.Get()) object->KeepAcrossLoads();
+        });
+        return;
+    }
     if (parent) SetParent(nullptr, true);
     Scene* own = scene;
     if (!own || own->IsKept()) return;

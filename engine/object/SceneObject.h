@@ -52,6 +52,8 @@ public:
     SceneObject* Child(std::size_t index) const { return index < children.size() ? children[index].get() : nullptr; }
     // Moves the object under `newParent` (none: to the root of its scene).
     // With keepWorld the world position, rotation and scale stay the same.
+    // Asked for while an activation change runs through the hierarchy (from
+    // an enable or disable step), the move waits until that change is done.
     void SetParent(SceneObject* newParent, bool keepWorld = true);
     bool IsDescendantOf(const SceneObject& ancestor) const;
     // Slash-separated names from the root, e.g. "Level/Door/Handle".
@@ -116,8 +118,7 @@ public:
 private:
     friend class Engine;
     friend class Scene;
-    friend class SceneLoader;
-    friend class ObjectTemplate;
+    friend class ObjectBuilder;
     friend void TqDescribe_SceneObject(TypeBuilder<SceneObject>& type);
 
     template <class T>
@@ -138,14 +139,17 @@ private:
             if (firstOnly && !out.empty()) return;
         }
     }
+    // Brings activeInHierarchy and the components' enabled state up to date
+    // for this subtree, then makes the moves its hooks asked for.
     void RefreshActive();
+    void PropagateActive();
     void AttachChild(std::unique_ptr<SceneObject> child);
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
 
     Engine* engine;
     std::shared_ptr<LifeToken> life;
     std::string name;
-    std::string tag = "Untagged";
+    std::string tag;
     int layer = 0;
     bool activeSelf = true;
     bool activeInHierarchy = false;

@@ -2,7 +2,7 @@
 
 #include "engine/base/Quote.h"
 #include "engine/base/Log.h"
-#include "engine/reflect/OperationCall.h"
+#include "engine/object/OperationCall.h"
 #include "engine/object/SceneObject.h"
 
 namespace engine {
@@ -50,7 +50,8 @@ Result<void> FieldCodec<StoredCall>::Read(const Json& value, StoredCall& out, Lo
         out.target = (*object)->SelfRef();
         out.arguments.clear();
         for (std::size_t i = 0; i < arguments.size(); ++i) {
-            auto argument = ReadArgument(arguments[i], found.operation->parameters[i], context);
+            auto argument = ReadArgument(arguments[i], found.operation->parameters[i], context,
+                                         found.operation->componentParameters[i]);
             if (!argument) return MakeError("arguments[" + std::to_string(i) + "]: " + argument.Message());
             out.arguments.push_back(*argument);
         }

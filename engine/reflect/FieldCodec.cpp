@@ -3,21 +3,10 @@
 #include <cstdio>
 
 #include "engine/base/Quote.h"
-#include "engine/core/Engine.h"
 
 namespace engine {
 
 namespace detail {
-
-Result<SceneObject*> ResolvePath(const Json& value, LoadContext& context) {
-    if (!value.is_string()) return TypeError("an object path", value);
-    std::string path = value.get<std::string>();
-    SceneObject* object = context.ResolveObject(path);
-    if (!object) return MakeError("reference to nothing: no object " + Quote(path));
-    return object;
-}
-
-Json PathOf(const SceneObject* object) { return object ? Json(object->Path()) : Json(); }
 
 Error RangeError(const Json& got, double low, double high) {
     auto text = [](double number) {
@@ -71,39 +60,6 @@ Result<void> FieldCodec<Color>::Read(const Json& value, Color& out, LoadContext&
     TQ_TRY(detail::ReadFloats(value, v, 3, "[r, g, b] or [r, g, b, a]"));
     out = {v[0], v[1], v[2], v[3]};
     return {};
-}
-
-Result<void> FieldCodec<Ref<SceneObject>>::Read(const Json& value, Ref<SceneObject>& out, LoadContext& context) {
-    out = {};
-    if (value.is_null() || (value.is_string() && value.get<std::string>().empty())) return {};
-    if (!value.is_string()) return detail::TypeError("an object path", value);
-    context.Defer([value, &out, &context]() -> Result<void> {
-        auto object = detail::ResolvePath(value, context);
-        if (!object) return object.TakeError();
-        out = (*object)->SelfRef();
-        return {};
-    });
-    return {};
-}
-
-Json FieldCodec<Ref<SceneObject>>::Write(const Ref<SceneObject>& value) { return detail::PathOf(value.Get()); }
-
-Result<void> FieldCodec<Ref<Transform>>::Read(const Json& value, Ref<Transform>& out, LoadContext& context) {
-    out = {};
-    if (value.is_null() || (value.is_string() && value.get<std::string>().empty())) return {};
-    if (!value.is_string()) return detail::TypeError("an object path", value);
-    context.Defer([value, &out, &context]() -> Result<void> {
-        auto object = detail::ResolvePath(value, context);
-        if (!object) return object.TakeError();
-        out = (*object)->TransformRef();
-        return {};
-    });
-    return {};
-}
-
-Json FieldCodec<Ref<Transform>>::Write(const Ref<Transform>& value) {
-    Transform* transform = value.Get();
-    return transform ? detail::PathOf(&transform->Object()) : Json();
 }
 
 }  // namespace engine

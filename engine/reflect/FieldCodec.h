@@ -1,5 +1,5 @@
 #pragma once
-// Field codecs for the basic field types. Included by TypeRegistry.h; include that.
+// Field codecs for the basic field types, used by TypeRegistry.h's TypeBuilder.
 #include <cmath>
 #include <limits>
 #include <string>
@@ -10,9 +10,9 @@
 #include "engine/base/JsonFile.h"
 #include "engine/base/Quote.h"
 #include "engine/base/Ref.h"
-#include "engine/object/SceneObject.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace engine {
 
@@ -29,7 +29,13 @@ Error RangeError(const Json& got, double low = -kMaxFileNumber, double high = kM
 bool NumbersWithin(const Json& value, double low, double high);
 // Follows a path to a scene object during the reference fix-ups.
 Result<SceneObject*> ResolvePath(const Json& value, LoadContext& context);
+// The path of an object, or of the object of a transform or component; null for none.
 Json PathOf(const SceneObject* object);
+Json PathOf(const Transform* transform);
+Json PathOf(const Component* component);
+// The n-th component that `matches` on the object at a path ("path", or
+// {"object": path, "index": n}).
+Result<Ref<Component>> ComponentAt(const Json& value, LoadContext& context, bool (*matches)(const Component&));
 }  // namespace detail
 
 template <>
@@ -202,24 +208,18 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         if (value.is_null() || (value.is_string() && value.get<std::string>().empty())) return {};
         if (!value.is_string() && !value.is_object()) return detail::TypeError("an object path", value);
         context.Defer([value, &out, &context]() -> Result<void> {
-            Json path = value.is_object() ? value.value("object", Json()) : value;
-            Json indexValue = value.is_object() ? value.value("index", Json(0)) : Json(0);
-            if (!indexValue.is_number_integer() || indexValue.get<long long>() < 0 || indexValue.get<long long>() > 1000000)
-                return detail::TypeError("a component index 0 or more", indexValue);
-            const auto index = static_cast<std::size_t>(indexValue.get<long long>());
-            auto object = detail::ResolvePath(path, context);
-            if (!object) return object.TakeError();
-            auto found = (*object)->template FindComponents<T>();
-            if (index >= found.size())
-                return MakeError("object " + Quote(path.get<std::string>()) + " has no component of the referenced type");
-            out = found[index]->template SelfRef<T>();
+            auto found = detail::ComponentAt(value, context, [](const Component& c) {
+                return dynamic_cast<const T*>(&c) != nullptr;
+            });
+            if (!found) return found.TakeError();
+            out = found->template Cast<T>();
             return {};
         });
         return {};
     }
     static Json Write(const Ref<T>& value) {
-        T* target = value.Get();
-        return target ? detail::PathOf(&static_cast<Component*>(target)->Object()) : Json();
+        const Component* target = value.Get();
+        return detail::PathOf(target);
     }
 };
 

@@ -1,7 +1,6 @@
 #include "engine/reflect/LoadContext.h"
 
 #include "engine/base/Quote.h"
-#include "engine/core/Engine.h"
 
 namespace engine {
 
@@ -11,12 +10,6 @@ std::string LoadContext::Where() const {
     if (!componentType.empty()) where += ", component " + Quote(componentType);
     if (!fieldPath.empty()) where += ", field " + Quote(fieldPath);
     return where;
-}
-
-SceneObject* LoadContext::ResolveObject(const std::string& path) const {
-    auto it = objects.find(path);
-    if (it != objects.end()) return it->second;
-    return engine.KeptScene().Find(path);
 }
 
 void LoadContext::Defer(std::function<Result<void>()> fixup) { fixups.push_back({Where(), std::move(fixup)}); }

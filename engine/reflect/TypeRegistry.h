@@ -13,112 +13,31 @@
 //   }
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
-#include <typeindex>
-#include <vector>
-
-#include "engine/object/Component.h"
-#include "engine/reflect/LoadContext.h"
-#include "engine/base/Result.h"
-#include "engine/reflect/Value.h"
-
-namespace engine {
-
-using Json = nlohmann::json;
-
-enum class TypeKind { Component, Struct, Asset };
-
-struct FieldInfo {
-    std::string name;
-    // `instance` is a Component* for component types, the object itself otherwise.
-    std::function<Result<void>(void* instance, const Json& value, LoadContext& context)> read;
-    std::function<Json(const void* instance)> write;
-};
-
-struct PropertyInfo {
-    std::string name;
-    std::function<Json(const void* instance)> read;
-};
-
-struct OperationInfo {
-    std::string name;
-    std::vector<ValueKind> parameters;
-    ValueKind result = ValueKind::None;
-    std::function<Value(void* instance, std::span<const Value> arguments)> invoke;
-};
-
-struct TypeInfo {
-    std::string name;
-    TypeKind kind = TypeKind::Component;
-    std::type_index type = typeid(void);
-    std::type_index baseType = typeid(void);
-    std::vector<FieldInfo> fields;
-    std::vector<PropertyInfo> properties;
-    std::vector<OperationInfo> operations;
-    // Components: makes a new one (none for an abstract class).
-    std::function<std::unique_ptr<Component>()> createComponent;
-    // Assets: the folder under the data folder, and how a file becomes one.
-    std::string assetFolder;
-    std::function<Result<std::shared_ptr<void>>(const std::string& name, Engine& engine)> loadAsset;
-    // Structs and assets read from JSON: makes a default instance.
-    std::function<std::shared_ptr<void>()> createInstance;
-
-    const TypeInfo* Base() const;
-    // Searches this type, then its bases.
-    const FieldInfo* FindField(const std::string& fieldName) const;
-    const OperationInfo* FindOperation(const std::string& operationName) const;
-    // The overload of that name taking `arity` parameters (any when < 0).
-    const OperationInfo* FindOperation(const std::string& operationName, int arity) const;
-    // Fields of the bases first, then this type's.
-    std::vector<const FieldInfo*> AllFields() const;
-    std::vector<const PropertyInfo*> AllProperties() const;
-    bool IsA(const TypeInfo& other) const;
-};
-
-class TypeRegistry {
-public:
-    static const TypeInfo* Find(const std::string& name);
-    static const TypeInfo* Find(std::type_index type);
-    template <class T>
-    static const TypeInfo* Find() {
-        return Find(std::type_index(typeid(T)));
-    }
-    static std::vector<const TypeInfo*> All();
-
-    // Used by the registration macros.
-    static TypeInfo& Add(std::string name, TypeKind kind, std::type_index type, std::type_index base);
-};
-
-// Reads one value of type T from JSON and writes it back for the state dump.
-// Specialised below for the basic types and in the headers of the engine's
-// field types (designer events, stored calls, assets, templates).
-template <class T, class Enable = void>
-struct FieldCodec;
-
-template <class T>
-class TypeBuilder;
-
-namespace detail {
-template <class T>
-T* Self(void* instance) {
-    if constexpr (std::is_base_of_v<Component, T>)
-        return dynamic_cast<T*>(static_cast<Component*>(instance));
-    else
-        return static_cast<T*>(instance);
-}
-template <class T>
-const T* Self(const void* instance) {
-    return Self<T>(const_cast<void*>(instance));
-}
-}  // namespace detail
-
-}  // namespace engine
+#include <type_traits>
+#include <utility>
 
 #include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace engine {
+
+template <class A>
+ComponentParameter ComponentParameterOf() {
+    using T = std::remove_cvref_t<A>;
+    if constexpr (IsRef<T>::value) {
+        using U = typename IsRef<T>::Target;
+        if constexpr (std::is_base_of_v<Component, U> && !std::is_same_v<Component, U>)
+            return {typeid(U), [](const Component& c) { return dynamic_cast<const U*>(&c) != nullptr; }};
+    } else if constexpr (std::is_pointer_v<T>) {
+        using U = std::remove_cv_t<std::remove_pointer_t<T>>;
+        if constexpr (std::is_base_of_v<Component, U> && !std::is_same_v<Component, U>)
+            return {typeid(U), [](const Component& c) { return dynamic_cast<const U*>(&c) != nullptr; }};
+    }
+    return {};
+}
+
 
 template <class T>
 class TypeBuilder {
@@ -198,6 +117,7 @@ private:
         OperationInfo op;
         op.name = name;
         op.parameters = {ValueTraitsOf<A>::kind...};
+        op.componentParameters = {ComponentParameterOf<A>()...};
         op.result = ValueTraitsOf<R>::kind;
         op.invoke = [call](void* instance, std::span<const Value> arguments) -> Value {
             T* self = detail::Self<T>(instance);

@@ -1,7 +1,5 @@
 #include "engine/reflect/Value.h"
 
-#include "engine/object/SceneObject.h"
-
 namespace engine {
 
 const char* ValueKindName(ValueKind kind) {
@@ -41,28 +39,5 @@ bool KindAccepts(ValueKind to, ValueKind from) {
     bool reference = to == ValueKind::Object || to == ValueKind::Transform || to == ValueKind::Component;
     return reference && from == ValueKind::None;
 }
-
-Ref<SceneObject> ValueTraits<Ref<SceneObject>>::From(const Value& v) {
-    if (auto o = std::get_if<Ref<SceneObject>>(&v)) return *o;
-    if (auto t = std::get_if<Ref<Transform>>(&v))
-        if (Transform* transform = t->Get()) return transform->Object().SelfRef();
-    if (auto c = std::get_if<Ref<Component>>(&v))
-        if (Component* component = c->Get()) return component->Object().SelfRef();
-    return {};
-}
-
-Ref<Transform> ValueTraits<Ref<Transform>>::From(const Value& v) {
-    if (auto t = std::get_if<Ref<Transform>>(&v)) return *t;
-    if (auto o = std::get_if<Ref<SceneObject>>(&v))
-        if (SceneObject* object = o->Get()) return object->TransformRef();
-    if (auto c = std::get_if<Ref<Component>>(&v))
-        if (Component* component = c->Get()) return component->Object().TransformRef();
-    return {};
-}
-
-Value ValueTraits<SceneObject*>::To(SceneObject* v) { return v ? v->SelfRef() : Ref<SceneObject>(); }
-SceneObject* ValueTraits<SceneObject*>::From(const Value& v) { return ValueTraits<Ref<SceneObject>>::From(v).Get(); }
-Value ValueTraits<Transform*>::To(Transform* v) { return v ? v->Object().TransformRef() : Ref<Transform>(); }
-Transform* ValueTraits<Transform*>::From(const Value& v) { return ValueTraits<Ref<Transform>>::From(v).Get(); }
 
 }  // namespace engine

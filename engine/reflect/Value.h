@@ -6,11 +6,12 @@
 #include <type_traits>
 #include <variant>
 
-#include "engine/object/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Vector3.h"
 
 namespace engine {
 
+class Component;
 class SceneObject;
 class Transform;
 
@@ -129,6 +130,25 @@ struct ValueTraits<Transform*> {
     static constexpr ValueKind kind = ValueKind::Transform;
     static Value To(Transform* v);
     static Transform* From(const Value& v);
+};
+
+// An operation that takes one of several kinds (an index or a name) reads the Value itself.
+template <>
+struct ValueTraits<Value> {
+    static constexpr ValueKind kind = ValueKind::Other;
+    static Value To(const Value& v) { return v; }
+    static Value From(const Value& v) { return v; }
+};
+// Vectors arrive as [x, y] or [x, y, z] (z 0 when left out).
+template <>
+struct ValueTraits<Vector3> {
+    static constexpr ValueKind kind = ValueKind::Other;
+    static Value To(const Vector3& v) { return std::any(v); }
+    static Vector3 From(const Value& v) {
+        if (const std::any* a = std::get_if<std::any>(&v))
+            if (const Vector3* vector = std::any_cast<Vector3>(a)) return *vector;
+        return {};
+    }
 };
 
 template <class T>

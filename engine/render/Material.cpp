@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Quote.h"
+#include "engine/core/Engine.h"
 #include "engine/base/JsonFile.h"
 
 namespace engine {

@@ -44,7 +44,7 @@ void Renderer::SetScreenSize(Vector2 size) { engine.Service<Screen>().SetSize(si
 RenderView Renderer::View() const {
     RenderView view;
     view.screenSize = ScreenSize();
-    if (const Camera* camera = engine.Service<Screen>().MainCamera()) {
+    if (const Camera* camera = engine.Service<Screen>().ViewCamera()) {
         const Transform& transform = camera->GetTransform();
         view.cameraPosition = transform.Position().XY();
         view.cameraZ = transform.Position().z;
@@ -139,9 +139,11 @@ void Renderer::AppendWorld(DrawList& list, const RenderView& view) {
         entries.push_back({std::move(item), renderer->CreationIndex()});
     }
     std::sort(entries.begin(), entries.end(), [](const WorldEntry& a, const WorldEntry& b) {
-        if (a.item.depth != b.item.depth) return a.item.depth > b.item.depth;
+        // A sorting layer lies wholly in front of the layers behind it; depth
+        // sorts only within a layer and order.
         if (a.item.sortingLayer != b.item.sortingLayer) return a.item.sortingLayer < b.item.sortingLayer;
         if (a.item.sortingOrder != b.item.sortingOrder) return a.item.sortingOrder < b.item.sortingOrder;
+        if (a.item.depth != b.item.depth) return a.item.depth > b.item.depth;
         return a.creation < b.creation;
     });
     for (WorldEntry& entry : entries) list.items.push_back(std::move(entry.item));

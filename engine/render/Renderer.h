@@ -1,6 +1,7 @@
 #pragma once
-// Builds each frame's draw list: the world's sprites through the view, far
-// to near (larger z first), then by sorting layer and order in layer; then
+// Builds each frame's draw list: the world's sprites through the view, by
+// sorting layer (back first), then order in layer, then far to near (larger
+// z first); then
 // the screen-space passes (the UI, the debug overlay) on top. The list goes
 // to the backend: a record by default, a window or an image when the window
 // runner installs one. Drawing happens after RunFrame, from the app's loop.

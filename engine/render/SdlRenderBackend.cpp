@@ -20,11 +20,18 @@ SDL_FRect ToSdl(const Rect& rect, float screenHeight) {
     return {rect.x, screenHeight - rect.y - rect.height, rect.width, rect.height};
 }
 
+// Scaled textures are filtered linearly, set on each texture rather than
+// through SDL's global hint, so that a window and an off-screen image look the same.
+void Smooth(SDL_Texture* texture) {
+    if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+}
+
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, int width, int height, const std::uint8_t* pixels) {
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;
     SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    Smooth(texture);
     return texture;
 }
 
@@ -165,6 +172,7 @@ void SdlRenderBackend::DrawText(const DrawItem& item, float screenHeight) {
         SDL_FreeSurface(surface);
         if (!rendered.image) return;
         SDL_SetTextureBlendMode(rendered.image, SDL_BLENDMODE_BLEND);
+        Smooth(rendered.image);
         it = texts.emplace(key, rendered).first;
     }
     RenderedText& text = it->second;

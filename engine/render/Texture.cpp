@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/Engine.h"
 #include "engine/base/Files.h"
 
 namespace engine {

@@ -74,7 +74,6 @@ Result<void> RunWindow(Engine& engine, const WindowOptions& options, const Frame
                    std::string(driver) == "evdev") &&
         !(asked && std::string(asked) == driver))
         return NoWindow(std::string("no display (SDL chose the '") + driver + "' video driver)");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window(
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                          options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),

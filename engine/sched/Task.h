@@ -25,6 +25,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/base/Assert.h"
 #include "engine/sched/TaskRunner.h"
 #include "engine/sched/TaskState.h"
 #include "engine/sched/Waits.h"
@@ -71,7 +72,7 @@ public:
     }
     // The result of a done task; rethrows its failure.
     T Value() const {
-        if (!IsDone()) throw std::logic_error("Task::Value on a task that is not done");
+        TQ_ASSERT(IsDone(), "Task::Value on a task that is not done");
         state->observed = true;
         if (state->error) std::rethrow_exception(state->error);
         if constexpr (!std::is_void_v<T>) return *state->value;
@@ -100,7 +101,7 @@ private:
         bool await_ready() const noexcept { return !task.state || task.state->done; }
         void await_suspend(std::coroutine_handle<> frame) { task.state->awaiting.push_back(frame); }
         U await_resume() const {
-            if (!task.state) throw std::logic_error("co_await on an empty Task");
+            TQ_ASSERT(task.state, "co_await on an empty Task");
             return task.Value();
         }
     };

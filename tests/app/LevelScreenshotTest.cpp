@@ -109,7 +109,7 @@ TEST_P(LevelScreenshotTest, ThePlayerTheExitsAndTheInteractiveObjectsAreDrawnWhe
     for (const auto& scene : state["scenes"])
         for (const auto& object : scene["objects"]) {
             objects.push_back(object);
-            if (object["path"] == "Main Camera") camera = object;
+            if (Component(object, "Camera")) camera = object;
         }
     ASSERT_FALSE(camera.is_null());
     const nlohmann::json* lens = Component(camera, "Camera");

@@ -72,7 +72,6 @@ TEST_F(SaveCommandTest, UnreadableFilesFailInspectAndCheckAsTheGameDoes) {
         int checkStatus;
     };
     const Case cases[] = {
-        {"no file", std::nullopt, 1},
         {"zero-length", std::vector<std::uint8_t>{}, 1},
         {"truncated", std::vector<std::uint8_t>(good.begin(), good.end() - 1), 1},
         {"lone list", engine::nrbf::NrbfWriter().Write(list), 0},
@@ -86,6 +85,16 @@ TEST_F(SaveCommandTest, UnreadableFilesFailInspectAndCheckAsTheGameDoes) {
         EXPECT_EQ(shown.status, 1);
         EXPECT_EQ(shown.output.rfind("Can not deserialize the saved data\n", 0), 0u) << shown.output;
         EXPECT_EQ(Save("check").status, c.checkStatus);
+    }
+}
+
+// A folder without a save is not an unreadable save: both say where they looked.
+TEST_F(SaveCommandTest, InspectAndCheckWithoutASaveSayThereIsNone) {
+    std::filesystem::remove(folder.SaveFile());
+    for (const char* verb : {"inspect", "check"}) {
+        apptest::RunResult result = Save(verb);
+        EXPECT_EQ(result.status, 1) << verb;
+        EXPECT_EQ(result.output, "no save file at " + folder.SaveFile().string() + "\n") << verb;
     }
 }
 

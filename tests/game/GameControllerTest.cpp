@@ -13,6 +13,7 @@
 #include "game/GameSaveManager.h"
 #include "game/Inventory.h"
 #include "tests/game/GameTestSupport.h"
+#include "utils/VeskSceneTransitionHelper.h"
 
 // Sits beside a level's event object. When created it records what the
 // controller holds (continue must have it in place before the new scene
@@ -152,7 +153,10 @@ TEST_F(GameControllerTest, ExitToAnUnknownSceneKeepsThePlayerAndTheSave) {
     const SaveData saved{{"door_opened"}, {"Key"}, std::string("Level_1_1"), 1, 0};
     WriteSave(saved);
     std::vector<std::string> changes;
-    GameController::sceneChanger = [&](const std::string& name) { changes.push_back(name); };
+    GameController::sceneChanger = [&](const std::string& name) {
+        changes.push_back(name);
+        return true;
+    };
 
     controller->LoadScene("Level_9_9", 2);
 
@@ -160,6 +164,24 @@ TEST_F(GameControllerTest, ExitToAnUnknownSceneKeepsThePlayerAndTheSave) {
     EXPECT_EQ(controller->overridePlayerPosition, 0);
     EXPECT_EQ(ReadSave(), saved);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+}
+
+// The transition helper refuses a change while one runs: the second exit
+// then changes nothing, neither the start point nor the save.
+TEST_F(GameControllerTest, ASecondExitDuringASceneChangeChangesNothing) {
+    folder.Write("templates/VeskSceneTransitionHelper.json", R"({"name": "VeskSceneTransitionHelper",
+        "components": [{"type": "VeskSceneTransitionHelper", "maskFadeInTime": 0.5, "maskFadeOutTime": 0.5}]})");
+    ASSERT_TRUE(VeskUtils::VeskSceneTransitionHelper::Instance());
+    GameController::EventsManager->SetEventOccured("door_opened");
+
+    controller->LoadScene("Level_1_2", 2);
+    controller->LoadScene("Level_1_1", 5);
+
+    EXPECT_EQ(controller->overridePlayerPosition, 2);
+    EXPECT_EQ(ReadSave(), (SaveData{{"door_opened"}, {}, std::string("Level_1_2"), 2, 0}));
+    RunUntilScene(*engine, "Level_1_2");
+    ASSERT_EQ(ControllerProbe::seen.size(), 1u);
+    EXPECT_EQ(ControllerProbe::seen[0].startPoint, 2);
 }
 
 TEST_F(GameControllerTest, SaveWithoutANameSavesTheActiveScene) {
@@ -202,7 +224,10 @@ TEST_F(GameControllerTest, ContinueWithoutAKnownSceneStartsTheFirstLevel) {
         SCOPED_TRACE(c.name);
         WriteSave(SaveData{{"door_opened"}, {"Key"}, c.sceneName, 2, 0});
         std::vector<std::string> changes;
-        GameController::sceneChanger = [&](const std::string& name) { changes.push_back(name); };
+        GameController::sceneChanger = [&](const std::string& name) {
+            changes.push_back(name);
+            return true;
+        };
         log.Clear();
 
         controller->LoadGame();
@@ -218,7 +243,10 @@ TEST_F(GameControllerTest, ContinueWithAnUnreadableSaveStartsEmpty) {
     std::ofstream(folder.SaveFile()) << "not a save";
     GameController::EventsManager->SetEventOccured("stale");
     std::vector<std::string> changes;
-    GameController::sceneChanger = [&](const std::string& name) { changes.push_back(name); };
+    GameController::sceneChanger = [&](const std::string& name) {
+        changes.push_back(name);
+        return true;
+    };
 
     controller->LoadGame();
 
@@ -233,7 +261,7 @@ TEST_F(GameControllerTest, ContinueInTheSameRunKeepsOneEntryPerItem) {
     GameController::Inventory->AddItem("Key");
     GameController::Inventory->AddItem("Lamp");
     controller->SaveGame("Level_1_1");
-    GameController::sceneChanger = [](const std::string&) {};
+    GameController::sceneChanger = [](const std::string&) { return true; };
 
     controller->LoadGame();
 

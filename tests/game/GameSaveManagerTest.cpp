@@ -8,6 +8,7 @@
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "engine/nrbf/NrbfReader.h"
 #include "engine/nrbf/NrbfWriter.h"
 #include "tests/game/GameTestSupport.h"
 
@@ -129,6 +130,22 @@ TEST_F(GameSaveManagerTest, OtherClassesAreNotDeserialised) {
     EXPECT_FALSE(saveManager->CheckValidSave());
     EXPECT_EQ(saveManager->LoadData(), SaveData{});
     EXPECT_TRUE(log.Contains("Can not deserialize the saved data"));
+}
+
+// The writer names the game's own library; the reader goes by the class
+// name only, so saves written under an older library name still load.
+TEST_F(GameSaveManagerTest, RecordUnderAnotherLibraryNameStillLoads) {
+    engine::nrbf::ReadOptions options;
+    options.allowedClasses = {std::string(GameSaveManager::kRecordClassName), std::string(engine::nrbf::kStringListClass)};
+    auto record = engine::nrbf::NrbfReader(options).Read(GameSaveManager::Serialize(FilledRecord()));
+    ASSERT_TRUE(record) << record.Message();
+    auto& saved = std::get<engine::nrbf::ClassValue>(*record);
+    EXPECT_EQ(saved.libraryName, "tapquest");
+    saved.libraryName = "OlderGameCode, Version=1.2.0.0, Culture=neutral, PublicKeyToken=null";
+    WriteBytes(folder.SaveFile(), engine::nrbf::NrbfWriter().Write(saved));
+
+    EXPECT_TRUE(saveManager->CheckValidSave());
+    EXPECT_EQ(saveManager->LoadData(), FilledRecord());
 }
 
 TEST_F(GameSaveManagerTest, FileThatCannotBeOpenedIsUnreadable) {

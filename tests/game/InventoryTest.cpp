@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/content/Asset.h"
 #include "engine/base/Log.h"
 #include "game/Messenger.h"

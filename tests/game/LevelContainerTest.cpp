@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/content/Asset.h"
 #include "engine/base/Log.h"
 #include "game/GameController.h"

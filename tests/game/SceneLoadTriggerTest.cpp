@@ -36,7 +36,10 @@ TEST_F(SceneLoadTriggerTest, WithoutAGameControllerNothingLoadsAndTheErrorIsLogg
     engine::Engine engine;
     engine::LogCapture log;
     std::string changedTo;
-    GameController::sceneChanger = [&](const std::string& scene) { changedTo = scene; };
+    GameController::sceneChanger = [&](const std::string& scene) {
+        changedTo = scene;
+        return true;
+    };
     auto& exit = engine.CreateObject("Exit").AddComponent<SceneLoadTrigger>();
     exit.sceneName = "Level_1_2";
 

@@ -8,6 +8,7 @@
 #include "game/Inventory.h"
 #include "interaction/Pickable.h"
 #include "interaction/PickableOnHand.h"
+#include "player/SetZBasedOnPosition.h"
 #include "tests/interaction/InteractionTestSupport.h"
 
 using interactiontest::InteractionTest;
@@ -204,6 +205,46 @@ TEST_F(InteractableItemContainerTest, AnObjectTakenFromTheHandWithoutAPutDownLie
     EXPECT_FALSE(shelf.ContainedItem());
     RunSeconds(1.3);
     EXPECT_EQ(player->OnHandObject().Get(), &held);
+}
+
+TEST_F(InteractableItemContainerTest, AKeptHeldObjectSortsByDepthAgainOnceInTheContainer) {
+    for (bool putDown : {true, false}) {
+        InteractableItemContainer& shelf = MakeShelf({jar}, [&](InteractableItemContainer& made) {
+            made.destroyedItem = false;
+            made.removeIfOnHand = !putDown;
+        });
+        PickableOnHand& held = HoldJar();
+        // As a pick leaves it: depth sorting off while in the hand.
+        held.Object().AddComponent<SetZBasedOnPosition>().SetEnabled(false);
+        shelf.OnPointerTapped({});
+        RunFrames(1);
+        ASSERT_EQ(shelf.ContainedItem().Get(), &held.Object());
+        EXPECT_TRUE(held.Object().FindComponent<SetZBasedOnPosition>()->Enabled()) << (putDown ? "put down" : "taken");
+        shelf.Object().Destroy();
+        RunSeconds(2);
+    }
+}
+
+TEST_F(InteractableItemContainerTest, APutDownIntoTheContainerAnnouncesItselfWhenTheSlideEnds) {
+    InteractableItemContainer& shelf = MakeShelf({jar}, [](InteractableItemContainer& made) {
+        made.destroyedItem = false;
+        made.removeIfOnHand = false;
+    });
+    PickableOnHand& held = HoldJar();
+    held.onDroppedAudio = Clip("Thud");
+    held.onDropped.AddListener([this] { events.push_back("Jar:dropped"); });
+    shelf.OnPointerTapped({});
+    RunFrames(1);
+    // In place at once, but the put-down's sound and event wait for its slide.
+    EXPECT_TRUE(IsPlacedIn(shelf, held.Object()));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Jar:dropped"), 0);
+    EXPECT_TRUE(SoundsPlayed().empty());
+    RunSeconds(0.15);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Jar:dropped"), 0);
+    RunSeconds(0.1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Jar:dropped"), 1);
+    EXPECT_EQ(SoundsPlayed().size(), 1u);
+    EXPECT_TRUE(IsPlacedIn(shelf, held.Object()));
 }
 
 }  // namespace

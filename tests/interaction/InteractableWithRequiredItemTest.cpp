@@ -106,6 +106,26 @@ TEST_F(InteractableWithRequiredItemTest, AKeptHeldObjectStaysInTheHandAndIsHande
     EXPECT_EQ(door.received, Events{"Key@KeyObject"});
 }
 
+TEST_F(InteractableWithRequiredItemTest, TheEntrysEventStillFiresWhenTheObjectThatTookTheItemIsGone) {
+    for (bool fromHand : {true, false}) {
+        RecordingDoor& door = MakeDoor({key});
+        // The puzzle takes the door away on its success, before the entry's event is due.
+        door.onInteractedSuccess.AddListener([&door] { door.Object().Destroy(); });
+        if (fromHand) {
+            Hold(key);
+            door.OnPointerTapped({});
+        } else {
+            Bag().AddItem(key, {});
+            events.clear();
+            door.TryInteract(key, {});
+        }
+        EXPECT_FALSE(fromHand ? static_cast<bool>(player->OnHandObject()) : Bag().Contains("Key"));
+        RunSeconds(2);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "Door:correct0"), 1) << (fromHand ? "hand" : "inventory");
+        events.clear();
+    }
+}
+
 TEST_F(InteractableWithRequiredItemTest, ItemsMatchByNameAndTheFirstMatchingEntryWins) {
     auto lamp = Item("Lamp");
     RecordingDoor& door = MakeDoor({lamp, key, key});

@@ -178,6 +178,16 @@ TEST_F(InteractableWithRequiredPositionTest, ArrivingShortOfThePositionRefusesWi
     EXPECT_EQ(events, Events{"player:refuse"});
 }
 
+TEST_F(InteractableWithRequiredPositionTest, ARequiredPositionFarFromTheMeshIsRefusedAtOnce) {
+    Start();
+    // Farther from the floor than any walk can be placed.
+    auto& far = Make<ScriptedInteractable>("Far", {0, 60}, {0, 59});
+    far.OnPointerTapped({});
+    EXPECT_TRUE(far.offers.empty());
+    EXPECT_EQ(events, Events{"player:refuse"});
+    EXPECT_FALSE(player->IsMoving());
+}
+
 TEST_F(InteractableWithRequiredPositionTest, NotInteractableSwitchesTheColliderAndIgnoresOffers) {
     Start();
     auto& x = Make<ScriptedInteractable>("X", {0, 0}, {0, 0}, [](ScriptedInteractable& made) { made.requirePosition = false; });

@@ -55,7 +55,7 @@ TEST_F(LevelWalkTest, ATapBeyondTheRockWalksAroundItOntoTheExactPoint) {
                                            engine.FindObject("Level")->SelfRef());
     EXPECT_EQ(PlayerPosition().XY(), (engine::Vector2{-12, 0}));
     EXPECT_TRUE(log.Contains("Level_1_1: entered at the west gate"));
-    engine::Transform& camera = engine.FindObject("Main Camera")->GetTransform();
+    engine::Transform& camera = CameraController::Instance->MainCamera()->GetTransform();
     engine.RunFrame(kFrame);
     // The view's left edge on the level's.
     EXPECT_NEAR(camera.Position().x, -15 + 5.0f * 1280 / 720, 1e-4f);

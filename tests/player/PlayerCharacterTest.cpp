@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,56 @@ TEST_F(PlayerCharacterTest, AWalkWithinTheStoppingDistanceArrivesAtOnceWithoutMo
     EXPECT_EQ(arrivals, 1);
     EXPECT_EQ(PlayerPosition().XY(), (engine::Vector2{-3.95f, 0.02f}));
     EXPECT_TRUE(events.empty());  // IsMoving never became true
+}
+
+TEST_F(PlayerCharacterTest, AWalkAfterAnotherStartsFromTheSnappedPointWithoutAStepBackOrATurn) {
+    StartLevel();
+    bool arrived = false;
+    player->TryMoveToLocation({0, 0, 0}, [&] { arrived = true; });
+    ASSERT_TRUE(RunUntil([&] { return arrived; }));
+    ASSERT_TRUE(player->FaceRight());
+    // The agent stands where the character was snapped, not short of it.
+    EXPECT_EQ(Agent().NextPosition(), PlayerPosition().XY());
+
+    arrived = false;
+    player->TryMoveToLocation({0, -3, 0}, [&] { arrived = true; });
+    float leftmost = 0;
+    bool turned = false;
+    ASSERT_TRUE(RunUntil([&] {
+        leftmost = std::min(leftmost, PlayerPosition().x);
+        turned = turned || !player->FaceRight();
+        return arrived;
+    }));
+    EXPECT_GE(leftmost, -1e-4f);
+    EXPECT_FALSE(turned);
+    EXPECT_EQ(PlayerPosition().XY(), (engine::Vector2{0, -3}));
+}
+
+TEST_F(PlayerCharacterTest, AWalkThatCannotBePlacedOnTheMeshArrivesAtOnceWhereTheCharacterStands) {
+    struct Case {
+        const char* name;
+        engine::Vector2 to;
+        bool withoutMesh;
+    };
+    const Case cases[] = {
+        {"beyond the projection range", {0, 60}, false},
+        {"no mesh in the scene", {2, 0}, true},
+    };
+    for (const Case& c : cases) {
+        StartLevel();
+        if (c.withoutMesh) engine.FindObject("Navigation")->SetActive(false);
+        player->TryMoveToLocation({2, 0, 0});
+        RunFrames(10);  // a walk in progress is replaced
+        const Vector3 before = PlayerPosition();
+        int arrivals = 0;
+        player->TryMoveToLocation({c.to.x, c.to.y, 0}, [&] { ++arrivals; });
+        EXPECT_EQ(arrivals, 1) << c.name;
+        EXPECT_FALSE(player->IsMoving()) << c.name;
+        RunSeconds(1);
+        EXPECT_EQ(arrivals, 1) << c.name;
+        EXPECT_FALSE(player->IsMoving()) << c.name;
+        EXPECT_EQ(PlayerPosition(), before) << c.name;
+    }
 }
 
 TEST_F(PlayerCharacterTest, FacingChangesOnlyBeyondTheDeadZone) {

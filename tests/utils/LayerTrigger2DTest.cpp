@@ -49,7 +49,7 @@ protected:
         if (events.empty() || events.back() != name) events.push_back(name);
     }
     engine::SceneObject& MakeCrate(const std::string& name, engine::Vector2 at, int layer = kCrateLayer,
-                                   const std::string& tag = "Untagged") {
+                                   const std::string& tag = "") {
         engine::SceneObject& object = engine.CreateObject(name);
         object.SetLayer(layer);
         object.SetTag(tag);
@@ -90,7 +90,7 @@ TEST_F(LayerTrigger2DTest, LayerAndTagFilters) {
         bool raises;
     };
     const Case cases[] = {
-        {kCrateLayer, "Untagged", "", true},  // no required tag: the layer decides
+        {kCrateLayer, "", "", true},  // no required tag: the layer decides
         {kCrateLayer, "Heavy", "Heavy", true},
         {kCrateLayer, "Light", "Heavy", false},
         {2, "Heavy", "", false},  // outside the mask, whatever its tag

@@ -89,6 +89,31 @@ TEST_F(AudioTest, ASourcePlaysItsClipUntilItEndsOrIsStopped) {
     EXPECT_EQ(Record().Plays().front().sourceObject, "Radio");
 }
 
+// The loop flag of a playing sound takes effect on it: turned on, the clip
+// goes on past its end; turned off, it ends with its current pass.
+TEST_F(AudioTest, ChangingTheLoopFlagReachesThePlayingSound) {
+    Load(R"([{"name": "Radio", "components": [{"type": "AudioSource", "clip": "step", "playOnStart": false}]}])");
+    auto* radio = engine.FindObject("Radio")->FindComponent<AudioSource>();
+
+    radio->Play();
+    Run(0.3f);
+    radio->SetLoop(true);
+    Run(0.7f);
+    EXPECT_TRUE(radio->IsPlaying()) << "past the clip's half second";
+
+    Run(0.1f);  // 0.1 s into its third pass
+    radio->SetLoop(false);
+    Run(0.35f);
+    EXPECT_TRUE(radio->IsPlaying()) << "the current pass plays out";
+    Run(0.1f);
+    EXPECT_FALSE(radio->IsPlaying());
+
+    std::vector<bool> loops;
+    for (const AudioEvent& event : Record().Events())
+        if (event.kind == AudioEvent::Kind::Loop) loops.push_back(event.loop);
+    EXPECT_EQ(loops, (std::vector<bool>{true, false})) << "the device is told";
+}
+
 TEST_F(AudioTest, MixerGroupVolumesMultiplyAndChangesReachPlayingSounds) {
     Load(R"([{"name": "Music", "components": [{"type": "AudioSource", "clip": "step", "loop": true,
                "volume": 0.5, "outputGroup": "Mixer/Music"}]}])");

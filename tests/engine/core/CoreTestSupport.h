@@ -14,6 +14,7 @@
 #include "engine/object/DesignerEvent.h"
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -45,6 +46,7 @@ public:
     engine::Ref<engine::SceneObject> other;
     engine::Ref<TestRecorder> peer;
     std::vector<int> numbers;
+    engine::LayerMask layers;
     engine::DesignerEvent<> onPoked;
     engine::DesignerEvent<int> onCounted;
 
@@ -53,6 +55,11 @@ public:
     int Twice(int value) const { return value * 2; }
     void SetLabel(std::string value) { label = std::move(value); }
     int Count() const { return count; }
+    void Befriend(engine::Ref<TestRecorder> other) { peer = other; }
+    void Repeat(std::string text, int times) {
+        label.clear();
+        for (int i = 0; i < times; ++i) label += text;
+    }
 
     // Called from a hook of this recorder, if set.
     std::function<void(TestRecorder&, const char* hook)> onHook;

@@ -114,6 +114,45 @@ TEST_F(LifecycleTest, DeactivationDisablesTheSubtreeAndReactivationDoesNotCreate
     EXPECT_EQ(Calls(), (std::vector<std::string>{"child.Disabled", "child.Enabled"}));
 }
 
+// A hook that moves its object while an activation change runs through the
+// parent: the move waits for the change to reach every sibling.
+TEST_F(LifecycleTest, AnObjectMovedByItsOwnHookMovesAfterTheActivationChange) {
+    struct Case {
+        bool activate;
+        const char* hook;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {false, "Disabled", {"first.Disabled", "second.Disabled", "first.Enabled"}},
+        {true, "Enabled", {"first.Created", "first.Enabled", "second.Created", "second.Enabled"}},
+    };
+    for (const Case& c : cases) {
+        SceneObject& parent = engine.CreateObject("Parent");
+        parent.SetActive(!c.activate);
+        SceneObject& elsewhere = engine.CreateObject("Elsewhere");
+        SceneObject& first = engine.CreateObject("First", &parent);
+        SceneObject& second = engine.CreateObject("Second", &parent);
+        TestRecorder& mover = Add(first, "first");
+        Add(second, "second");
+        mover.onHook = [&first, &parent, &elsewhere, hook = std::string(c.hook)](TestRecorder&, const char* called) {
+            if (called != hook || first.Parent() != &parent) return;
+            first.SetParent(&elsewhere, true);
+            EXPECT_EQ(first.Parent(), &parent) << "not yet";
+        };
+        engine.RunFrame(1.0f / 60);
+        Calls().clear();
+
+        parent.SetActive(c.activate);
+        EXPECT_EQ(second.ActiveInHierarchy(), c.activate) << c.hook;
+        EXPECT_EQ(first.Parent(), &elsewhere) << c.hook;
+        EXPECT_TRUE(first.ActiveInHierarchy()) << c.hook;
+        EXPECT_EQ(Calls(), c.calls) << c.hook;
+        parent.Destroy();
+        elsewhere.Destroy();
+        engine.RunFrame(1.0f / 60);
+    }
+}
+
 TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
     SceneObject& object = engine.CreateObject("Holder");
     auto& recorder = Add(object, "gone");

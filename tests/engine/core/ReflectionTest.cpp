@@ -2,7 +2,7 @@
 // dump use them.
 #include <gtest/gtest.h>
 
-#include "engine/reflect/OperationCall.h"
+#include "engine/object/OperationCall.h"
 #include "engine/core/StateDump.h"
 #include "engine/object/StoredCall.h"
 #include "tests/engine/core/CoreTestSupport.h"

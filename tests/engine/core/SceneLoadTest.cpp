@@ -17,7 +17,7 @@ const char* kFirst = R"({
   "objects": [
     {"name": "Door", "position": [1, 2, 3], "components": [
       {"type": "TestRecorder", "label": "door", "count": 2, "other": "Door/Handle", "peer": "Lamp",
-       "numbers": [1, 2, 3],
+       "numbers": [1, 2, 3], "layers": ["Ground", "Default"],
        "onPoked": [{"target": "Lamp", "component": "TestRecorder", "operation": "AddCount", "argument": 5},
                    {"target": "Door/Handle", "component": "SceneObject", "operation": "SetActive", "argument": false}]}
     ], "children": [{"name": "Handle", "layer": "Ground"}]},
@@ -48,6 +48,7 @@ TEST_F(SceneLoadTest, FieldsReferencesAndDesignerEventsComeFromTheFile) {
     ASSERT_TRUE(door && lamp);
     EXPECT_EQ(door->count, 2);
     EXPECT_EQ(door->numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(door->layers.bits, 0b11u) << "layer masks by name";
     EXPECT_EQ(door->other.Get(), engine.FindObject("Handle"));
     EXPECT_EQ(door->peer.Get(), lamp);
     EXPECT_EQ(engine.FindObject("Handle")->Layer(), 1);
@@ -92,6 +93,40 @@ TEST_F(SceneLoadTest, HeldBackLoadWaitsAtNinetyPercentAndNotifiesAfterCreation) 
     engine.RunFrame(1.0f / 60);
     EXPECT_EQ(Calls().back(), "cellar.AfterFrame");
     EXPECT_EQ(engine.FindObject("Door"), nullptr);
+}
+
+// A designer event's call: a component argument is the first component of
+// the parameter's type, an operation of several parameters gets its
+// constants, and a target found when the event fires may be made after the
+// scene was loaded.
+TEST_F(SceneLoadTest, DesignerCallsBindTypedComponentsSeveralArgumentsAndLateTargets) {
+    folder.Write("scenes/Calls.json", R"({"objects": [
+      {"name": "Door", "components": [{"type": "TestRecorder", "label": "door",
+        "onPoked": [{"target": "Door", "component": "TestRecorder", "operation": "Befriend", "argument": "Lamp"},
+                    {"target": "Lamp", "component": "TestRecorder", "operation": "Repeat", "arguments": ["ab", 3]},
+                    {"target": "Radio", "findOnFire": true, "component": "TestRecorder", "operation": "AddCount",
+                     "argument": 4}]}]},
+      {"name": "Lamp", "components": [{"type": "AudioSource", "playOnStart": false}, {"type": "TestRecorder"}]}]})");
+    folder.Write("project.json", R"({"scenes": ["Calls", "Second"]})");
+    ASSERT_TRUE(engine.LoadProject());
+    ASSERT_TRUE(engine.LoadScene("Calls"));
+    auto* door = engine.FindObject("Door")->FindComponent<TestRecorder>();
+    auto* lamp = engine.FindObject("Lamp")->FindComponent<TestRecorder>();
+
+    engine::LogCapture log;
+    door->Poke();
+    EXPECT_EQ(door->peer.Get(), lamp) << "the lamp's recorder, not its first component";
+    EXPECT_EQ(lamp->label, "ababab");
+    door->Poke();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << "the missing radio, once";
+    EXPECT_TRUE(log.Contains("no object 'Radio'"));
+
+    // Made on demand and kept across loads, as a singleton is.
+    engine::SceneObject& radio = engine.CreateObject("Radio");
+    auto& radioRecorder = radio.AddComponent<TestRecorder>();
+    radio.KeepAcrossLoads();
+    door->Poke();
+    EXPECT_EQ(radioRecorder.count, 4);
 }
 
 TEST_F(SceneLoadTest, KeptObjectsSurviveALoad) {
@@ -140,12 +175,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "object 'A/B', component 'TestRecorder', field 'count': expected a whole number"},
         BrokenCase{"reference to nothing", R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "other": "Ghost"}]}]})",
                    "field 'other': reference to nothing: no object 'Ghost'"},
+        BrokenCase{"layer mask naming no layer",
+                   R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "layers": ["Ground", "Sky"]}]}]})",
+                   "field 'layers': 'Sky' is not a layer of the project"},
         BrokenCase{"unknown operation",
                    R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "onPoked": [{"target": "A", "component": "TestRecorder", "operation": "Explode"}]}]}]})",
                    "field 'onPoked': [0]: unknown operation 'Explode' of TestRecorder"},
         BrokenCase{"wrong number of arguments",
                    R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "onPoked": [{"target": "A", "component": "TestRecorder", "operation": "AddCount"}]}]}]})",
                    "wrong number of arguments"},
+        BrokenCase{"component argument of a type the object lacks",
+                   R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "onPoked": [{"target": "A", "component": "TestRecorder", "operation": "Befriend", "argument": "B"}]}]},
+                                   {"name": "B", "components": [{"type": "AudioSource"}]}]})",
+                   "scenes/Broken.json: object 'A', component 'TestRecorder', field 'onPoked': [0]: object 'B' has no TestRecorder"},
+        BrokenCase{"too few constants for the operation",
+                   R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "onPoked": [{"target": "A", "component": "TestRecorder", "operation": "Repeat", "arguments": ["x"]}]}]}]})",
+                   "wrong number of arguments: operation 'Repeat' takes 2 (string, int)"},
         BrokenCase{"argument of the wrong type",
                    R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "onPoked": [{"target": "A", "component": "SceneObject", "operation": "SetActive", "argument": "yes"}]}]}]})",
                    "argument: expected true or false"},

@@ -48,12 +48,12 @@ TEST_F(CameraTest, ATurnedCameraTurnsTheView) {
     EXPECT_NEAR(right.y, 21, 1e-4f);
 }
 
-TEST_F(CameraTest, TheMainCameraIsTheTaggedOneElseTheFirst) {
+TEST_F(CameraTest, TheViewCameraIsTheChosenOneWhileItIsLiveElseTheFirst) {
     EXPECT_EQ(Camera::Main(), &camera);
     SceneObject& other = engine.CreateObject("Other");
     Camera& second = other.AddComponent<Camera>();
     EXPECT_EQ(Camera::Main(), &camera);
-    other.SetTag("MainCamera");
+    engine.Service<Screen>().SetViewCamera(second.SelfRef<Camera>());
     EXPECT_EQ(Camera::Main(), &second);
     other.SetActive(false);
     EXPECT_EQ(Camera::Main(), &camera);

@@ -22,6 +22,10 @@ TEST_F(PointerInputTest, HelloWorld) {
     EXPECT_EQ(tap.position, Vector2(600, 300));
     EXPECT_EQ(tap.pressPosition, Vector2(600, 300));
     EXPECT_EQ(tap.delta, Vector2(0, 0));
+    // The world point comes with the event, through the view camera.
+    ASSERT_TRUE(tap.hasWorldPosition);
+    EXPECT_NEAR(tap.worldPosition.x, 2, 1e-4f);
+    EXPECT_NEAR(tap.worldPosition.y, 1, 1e-4f);
 }
 
 TEST_F(PointerInputTest, ATapGoesToTheFrontMostReceiverThatTakesTaps) {
@@ -222,6 +226,21 @@ TEST_F(PointerInputTest, AReceiverDestroyedDuringAGestureIsSkipped) {
     Frame();
     EXPECT_EQ(lines, Lines{"balloon Pressed on Balloon"});
     EXPECT_FALSE(pointer.IsPressed());
+}
+
+// The world point is the camera's at the time of each event, not the press's.
+TEST_F(PointerInputTest, AReleaseCarriesTheWorldPointThroughTheCameraWhereItIsThen) {
+    SceneObject& door = Box("Door", {2, 1}, 0, {20, 20});
+    auto& tappable = Add<Tappable>(door, "door");
+    pointer.Press(ScreenOf({2, 1}));
+    Frame();
+    engine.FindObject("Camera")->GetTransform().SetPosition({1, 0, -10});
+    pointer.Release(ScreenOf({2, 1}));
+    Frame();
+    ASSERT_FALSE(tappable.events.empty());
+    const PointerEvent& tap = tappable.events.back();
+    ASSERT_TRUE(tap.hasWorldPosition);
+    EXPECT_NEAR(tap.worldPosition.x, 3, 1e-4f);
 }
 
 TEST_F(PointerInputTest, WithoutACameraOnlyUiIsHit) {

@@ -122,9 +122,9 @@ protected:
         std::string output;
         // The assembly's name is the library name the writer puts into the
         // stream, so .NET resolves our class records to this record type.
-        const std::string library = "mcs -nologo -target:library -out:" + ShellQuote((dir / "Assembly-CSharp.dll").string()) +
+        const std::string library = "mcs -nologo -target:library -out:" + ShellQuote((dir / "tapquest.dll").string()) +
                                     " " + ShellQuote((sources / "GameSaveData.cs").string());
-        const std::string program = "mcs -nologo -r:" + ShellQuote((dir / "Assembly-CSharp.dll").string()) +
+        const std::string program = "mcs -nologo -r:" + ShellQuote((dir / "tapquest.dll").string()) +
                                     " -out:" + ShellQuote((dir / "NrbfPeer.exe").string()) + " " +
                                     ShellQuote((sources / "NrbfPeer.cs").string());
         if (RunShell(library, output) != 0 || RunShell(program, output) != 0) setupError = "compiling the C# peer failed:\n" + output;

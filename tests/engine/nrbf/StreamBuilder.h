@@ -14,7 +14,7 @@
 namespace engine::nrbf::test {
 
 inline constexpr std::string_view kRecordClass = "GameSaveManager+GameSaveData";
-inline constexpr std::string_view kLibrary = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr std::string_view kLibrary = "tapquest";
 
 // Options that accept the save record and List<string>, as the game passes them.
 ReadOptions SaveRecordOptions();

@@ -119,6 +119,40 @@ TEST(OffscreenRenderTest, ObjectsShowTheirColoursAtTheirScreenPositions) {
     EXPECT_GT(lit, 20) << "the label's letters";
 }
 
+// Sprites are filtered smoothly when scaled up, in a window and off-screen
+// alike (both draw through the same backend): between a red and a blue
+// texel lies a blend, not a hard step.
+TEST(OffscreenRenderTest, ScaledSpritesAreFilteredSmoothly) {
+    rendertest::PresentationFolder folder;
+    std::filesystem::create_directories(folder.Data() / "sprites");
+    std::vector<std::uint8_t> pixels = {255, 0, 0, 255, 0, 0, 255, 255};
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), 2, 1, 32, 8, SDL_PIXELFORMAT_RGBA32);
+    IMG_SavePNG(surface, (folder.Data() / "sprites/pair.png").string().c_str());
+    SDL_FreeSurface(surface);
+    // 2 x 1 texels on 4 x 2 units: 36 screen pixels per texel.
+    folder.Write("sprites/pair.json", R"({"texture": "pair", "pixelsPerUnit": 0.5})");
+    folder.Scene(R"([
+      {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+      {"name": "Pair", "components": [{"type": "SpriteRenderer", "sprite": "pair"}]}])");
+    Engine engine{folder.Config()};
+    ASSERT_TRUE(engine.LoadProject());
+    ASSERT_TRUE(engine.LoadScene("Test"));
+    const auto file = folder.root / "out/pair.png";
+    auto rendered = RenderOffscreen(engine, {file, 1, 320, 180});
+    ASSERT_TRUE(rendered) << rendered.Message();
+
+    Picture picture(file);
+    ASSERT_TRUE(picture.Ok());
+    RenderView view;
+    view.screenSize = {320, 180};
+    const Pixel middle = picture.At(view.WorldToScreen({0, 0}));
+    EXPECT_GT(middle.r, 60) << middle;
+    EXPECT_GT(middle.b, 60) << middle;
+    // Far from the seam each texel keeps its own colour.
+    EXPECT_EQ(picture.At(view.WorldToScreen({-1.9f, 0})), (Pixel{255, 0, 0}));
+    EXPECT_EQ(picture.At(view.WorldToScreen({1.9f, 0})), (Pixel{0, 0, 255}));
+}
+
 TEST(OffscreenRenderTest, AnImageThatCannotBeWrittenIsAnError) {
     rendertest::PresentationFolder folder;
     folder.Write("blocker", "a file where a folder should be");

@@ -1,5 +1,5 @@
 // Sprite renderers: where a sprite lands on screen, the drawing order of the
-// world (z, then sorting layer, then order in layer), flips, the material
+// world (sorting layer, then order in layer, then z), flips, the material
 // instance per renderer and the skinned renderers' shared material.
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST_F(SpriteRendererTest, ASpriteFromTheSceneFileLandsAtItsPositionThroughTheVi
     EXPECT_FLOAT_EQ(crate->highlight, 0);
 }
 
-TEST_F(SpriteRendererTest, TheMainCameraGivesTheViewAndItsClipPlanesTheDepthRange) {
+TEST_F(SpriteRendererTest, TheViewCameraGivesTheViewAndItsClipPlanesTheDepthRange) {
     SceneObject& cameraObject = engine.CreateObject("Camera");
     cameraObject.GetTransform().SetPosition({2, 1, -10});
     auto& camera = cameraObject.AddComponent<Camera>();
@@ -73,7 +73,7 @@ TEST_F(SpriteRendererTest, TheMainCameraGivesTheViewAndItsClipPlanesTheDepthRang
     EXPECT_FLOAT_EQ(right->rotation, -90);
 }
 
-TEST_F(SpriteRendererTest, TheWorldDrawsFarToNearThenBySortingLayerThenByOrder) {
+TEST_F(SpriteRendererTest, TheWorldDrawsBySortingLayerThenByOrderThenFarToNear) {
     struct Entry {
         const char* name;
         float z;
@@ -86,15 +86,15 @@ TEST_F(SpriteRendererTest, TheWorldDrawsFarToNearThenBySortingLayerThenByOrder) 
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"larger z first, whatever the layer",
-         {{"Near", 1, "Forground", 0}, {"Far", 5, "Background", 0}, {"Middle", 3, "Default", 9}},
+        {"sorting layer first, back first, whatever the z",
+         {{"Item", 9, "Forground", 0}, {"Player", 3, "Default", 0}, {"Marker", 1, "Background", 0}},
+         {"Marker", "Player", "Item"}},
+        {"same layer: order in layer before z",
+         {{"High", 5, "Default", 3}, {"Low", 1, "Default", -1}},
+         {"Low", "High"}},
+        {"same layer and order: larger z first",
+         {{"Near", 1, "Default", 0}, {"Far", 5, "Default", 0}, {"Middle", 3, "Default", 0}},
          {"Far", "Middle", "Near"}},
-        {"same z: sorting layer, back first",
-         {{"Front", 2, "Forground", 0}, {"Back", 2, "Background", 0}, {"Plain", 2, "Default", 0}},
-         {"Back", "Plain", "Front"}},
-        {"same z and layer: order in layer",
-         {{"Second", 2, "Default", 5}, {"First", 2, "Default", -1}},
-         {"First", "Second"}},
         {"all equal: made first, drawn first",
          {{"Older", 0, "Default", 0}, {"Newer", 0, "Default", 0}},
          {"Older", "Newer"}},

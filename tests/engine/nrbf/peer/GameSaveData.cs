@@ -1,5 +1,5 @@
 // The save record as the game's own code library defines it. Compiled into
-// an assembly named Assembly-CSharp, the library the C++ writer names.
+// an assembly named tapquest, the library the C++ writer names.
 using System;
 using System.Collections.Generic;
 

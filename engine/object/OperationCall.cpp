@@ -1,9 +1,11 @@
-#include "engine/reflect/OperationCall.h"
+#include "engine/object/OperationCall.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/base/JsonFile.h"
 #include "engine/base/Quote.h"
+#include "engine/base/Vector3.h"
 #include "engine/object/SceneObject.h"
 
 namespace engine {
@@ -43,7 +45,7 @@ Result<const OperationInfo*> FindRegisteredOperation(const std::string& componen
     return op;
 }
 
-Result<Value> ReadArgument(const Json& value, ValueKind kind, LoadContext& context) {
+Result<Value> ReadArgument(const Json& value, ValueKind kind, LoadContext& context, const ComponentParameter& component) {
     auto expect = [&](const char* what) -> Result<Value> {
         return MakeError(std::string("argument: expected ") + what + ", got " + DescribeJson(value));
     };
@@ -71,14 +73,22 @@ Result<Value> ReadArgument(const Json& value, ValueKind kind, LoadContext& conte
             if (!object) return MakeError("reference to nothing: no object " + Quote(value.get<std::string>()));
             if (kind == ValueKind::Object) return Value(object->SelfRef());
             if (kind == ValueKind::Transform) return Value(object->TransformRef());
-            if (object->Components().empty()) return MakeError("object '" + object->Path() + "' has no component");
-            return Value(object->Components().front()->SelfRef());
+            for (const auto& candidate : object->Components())
+                if (!candidate->IsDestroyPending() && (!component.accepts || component.accepts(*candidate)))
+                    return Value(candidate->SelfRef());
+            const TypeInfo* wanted = component.accepts ? TypeRegistry::Find(component.type) : nullptr;
+            return MakeError("object '" + object->Path() + "' has no " +
+                             (wanted ? wanted->name : std::string(component.accepts ? "component of the parameter's type" : "component")));
         }
         case ValueKind::None:
         case ValueKind::Other:
             break;
     }
-    // Other parameter types take what the JSON holds.
+    // Other parameter types take what the JSON holds; [x, y] or [x, y, z] is a vector.
+    if (value.is_array() && (value.size() == 2 || value.size() == 3) &&
+        std::all_of(value.begin(), value.end(), [](const Json& n) { return n.is_number(); }))
+        return Value(std::any(Vector3{value[0].get<float>(), value[1].get<float>(),
+                                      value.size() == 3 ? value[2].get<float>() : 0.0f}));
     if (value.is_boolean()) return Value(value.get<bool>());
     if (value.is_number_integer() && value.get<long long>() >= std::numeric_limits<int>::min() &&
         value.get<long long>() <= std::numeric_limits<int>::max())
@@ -96,14 +106,8 @@ Json WriteArgument(const Value& value) {
         case ValueKind::Float: return std::get<float>(value);
         case ValueKind::String: return std::get<std::string>(value);
         case ValueKind::Object: return detail::PathOf(std::get<Ref<SceneObject>>(value).Get());
-        case ValueKind::Transform: {
-            Transform* t = std::get<Ref<Transform>>(value).Get();
-            return t ? detail::PathOf(&t->Object()) : Json();
-        }
-        case ValueKind::Component: {
-            Component* c = std::get<Ref<Component>>(value).Get();
-            return c ? detail::PathOf(&c->Object()) : Json();
-        }
+        case ValueKind::Transform: return detail::PathOf(std::get<Ref<Transform>>(value).Get());
+        case ValueKind::Component: return detail::PathOf(std::get<Ref<Component>>(value).Get());
         default: return Json();
     }
 }

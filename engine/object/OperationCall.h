@@ -36,8 +36,10 @@ Result<const OperationInfo*> FindRegisteredOperation(const std::string& componen
                                                      int arity = -1);
 
 // A constant argument of the given kind; paths resolve through `context`,
-// so call it from a reference fix-up.
-Result<Value> ReadArgument(const Json& value, ValueKind kind, LoadContext& context);
+// so call it from a reference fix-up. A component argument is the first
+// component of the object that `component` accepts.
+Result<Value> ReadArgument(const Json& value, ValueKind kind, LoadContext& context,
+                           const ComponentParameter& component = {});
 Json WriteArgument(const Value& value);
 
 }  // namespace engine
