@@ -49,6 +49,8 @@ int RunWindowed(const PlayOptions& options, const std::filesystem::path& executa
     } else {
         WindowOptions window;
         window.frames = options.frames;
+        // The walkable ground takes taps everywhere; the hand cursor marks what can be used.
+        window.cursorLayers = ~engine.GetProject().LayerMask({"Ground"});
         result = RunWindow(engine, window, frame);
     }
     if (recorder) {

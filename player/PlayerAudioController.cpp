@@ -17,17 +17,27 @@ void PlayerAudioController::OnFirstFrame() {
     if (!character) return;
     handHoldListener = character->onHandHoldChanged.Add([self = SelfRef<PlayerAudioController>()](bool holding) {
         PlayerAudioController* audio = self.Get();
-        if (!audio || !holding || !audio->pickAndPutAudio) return;
-        if (const PlayerCharacter* character = audio->characterRef.Get())
-            audio->GetEngine().Service<engine::Audio>().PlayClipAtPoint(audio->pickAndPutAudio,
-                                                                      character->GetTransform().Position());
+        if (audio && holding) audio->PlayAtCharacter(audio->pickAndPutAudio);
+    });
+    refuseListener = character->onRefuse.Add([self = SelfRef<PlayerAudioController>()] {
+        if (PlayerAudioController* audio = self.Get()) audio->PlayAtCharacter(audio->refuseAudio);
     });
 }
 
+void PlayerAudioController::PlayAtCharacter(const std::shared_ptr<engine::AudioClip>& clip) {
+    if (!clip) return;
+    if (const PlayerCharacter* character = characterRef.Get())
+        GetEngine().Service<engine::Audio>().PlayClipAtPoint(clip, character->GetTransform().Position());
+}
+
 void PlayerAudioController::OnDestroyed() {
-    if (PlayerCharacter* character = characterRef.Get()) character->onHandHoldChanged.Remove(handHoldListener);
+    if (PlayerCharacter* character = characterRef.Get()) {
+        character->onHandHoldChanged.Remove(handHoldListener);
+        character->onRefuse.Remove(refuseListener);
+    }
 }
 
 TQ_REGISTER_COMPONENT(PlayerAudioController, engine::Component) {
     type.Field("pickAndPutAudio", &PlayerAudioController::pickAndPutAudio);
+    type.Field("refuseAudio", &PlayerAudioController::refuseAudio);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The sound of the player's hand: pickAndPutAudio once, at the character's
-// position, each time the hand takes an object. Emptying the hand is silent.
+// The sounds of the player: pickAndPutAudio once, at the character's
+// position, each time the hand takes an object (emptying the hand is
+// silent), and refuseAudio each time the character refuses.
 #include <memory>
 
 #include "engine/base/CallbackList.h"
@@ -15,6 +16,7 @@ class PlayerAudioController : public engine::Component {
     TQ_REFLECT(PlayerAudioController)
 public:
     std::shared_ptr<engine::AudioClip> pickAndPutAudio;
+    std::shared_ptr<engine::AudioClip> refuseAudio;
     // The character on the same object, found when the component is created.
     engine::Ref<PlayerCharacter> characterRef;
 
@@ -24,5 +26,8 @@ protected:
     void OnDestroyed() override;
 
 private:
+    void PlayAtCharacter(const std::shared_ptr<engine::AudioClip>& clip);
+
     engine::CallbackList<bool>::Id handHoldListener = 0;
+    engine::CallbackList<>::Id refuseListener = 0;
 };

@@ -88,8 +88,10 @@ std::unique_ptr<AudioBackend> Audio::SetBackend(std::unique_ptr<AudioBackend> ne
     return next;
 }
 
+void Audio::SetMasterVolume(float volume) { masterVolume = std::clamp(volume, 0.0f, 1.0f); }
+
 float Audio::VolumeOf(const AudioVoice& voice) const {
-    float volume = voice.volumeScale;
+    float volume = voice.volumeScale * masterVolume;
     if (const AudioSource* source = voice.source.Get()) volume *= source->volume;
     if (voice.group) volume *= voice.group->EffectiveVolume();
     return std::clamp(volume, 0.0f, 1.0f);

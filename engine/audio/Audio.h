@@ -30,6 +30,11 @@ public:
     // Plays `clip` once at a world point.
     int PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 point, float volume = 1);
 
+    // Multiplies every sound's volume (0..1; the player's volume setting).
+    // Playing sounds follow at the next tick.
+    void SetMasterVolume(float volume);
+    float MasterVolume() const { return masterVolume; }
+
     void Tick(float deltaTime) override;
 
     AudioBackend& Backend() { return *backend; }
@@ -43,6 +48,7 @@ private:
 
     std::vector<AudioVoice> voices;
     int nextId = 1;
+    float masterVolume = 1;
     std::unique_ptr<AudioBackend> backend;
 };
 

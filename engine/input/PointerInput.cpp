@@ -70,7 +70,7 @@ void PointerInput::ProcessInput() {
     }
 }
 
-std::vector<PointerInput::Hit> PointerInput::HitsAt(Vector2 screenPoint) {
+std::vector<PointerInput::Hit> PointerInput::HitsAt(Vector2 screenPoint, const Vector2* world) {
     std::vector<Hit> hits;
 
     struct Element {
@@ -93,9 +93,9 @@ std::vector<PointerInput::Hit> PointerInput::HitsAt(Vector2 screenPoint) {
 
     Screen* screen = engine.FindService<Screen>();
     Camera* camera = screen ? screen->ViewCamera() : nullptr;
-    if (!camera || !hasWorldPosition) return hits;
+    if (!camera || !world) return hits;
     const float cameraZ = camera->GetTransform().Position().z;
-    for (Collider2D* collider : engine.Service<Physics2D>().OverlapPointAll(worldPosition, colliderLayers)) {
+    for (Collider2D* collider : engine.Service<Physics2D>().OverlapPointAll(*world, colliderLayers)) {
         const float depth = collider->GetTransform().Position().z - cameraZ;
         if (depth < camera->nearClipPlane || depth > camera->farClipPlane) continue;
         hits.push_back({collider->SelfRef(), collider->Object().SelfRef()});
@@ -109,6 +109,14 @@ PointerInput::Receiver PointerInput::Find(const std::vector<Hit>& hits) {
         if (SceneObject* object = hit.object.Get())
             if (Component* found = FirstHandlerFrom<Handler>(*object)) return {found->SelfRef(), hit.object};
     return {};
+}
+
+Ref<SceneObject> PointerInput::TapReceiverAt(Vector2 screenPoint) {
+    // Any point, not the pointer's own: its own way through the camera.
+    Screen* screen = engine.FindService<Screen>();
+    Camera* camera = screen ? screen->ViewCamera() : nullptr;
+    const Vector2 world = camera ? camera->ScreenToWorld({screenPoint.x, screenPoint.y, 0}).XY() : Vector2{};
+    return Find<IPointerTapHandler>(HitsAt(screenPoint, camera ? &world : nullptr)).hitObject;
 }
 
 PointerInput::Receiver PointerInput::FindDragReceiver(const std::vector<Hit>& hits) {
@@ -139,7 +147,7 @@ void PointerInput::DoPress(Vector2 point) {
     delta = {};
     SetPosition(point);
     pressPosition = point;
-    const std::vector<Hit> hits = HitsAt(point);
+    const std::vector<Hit> hits = HitsAt(point, hasWorldPosition ? &worldPosition : nullptr);
     const Receiver press = Find<IPointerPressHandler>(hits);
     releaseReceiver = Find<IPointerReleaseHandler>(hits);
     tapReceiver = Find<IPointerTapHandler>(hits);
@@ -183,7 +191,7 @@ void PointerInput::DoRelease(Vector2 point) {
 
     if (auto* handler = As<IPointerReleaseHandler>(release.component)) handler->OnPointerReleased(MakeEvent(release));
     if (tap.component) {
-        const Receiver now = Find<IPointerTapHandler>(HitsAt(point));
+        const Receiver now = Find<IPointerTapHandler>(HitsAt(point, hasWorldPosition ? &worldPosition : nullptr));
         if (now.component == tap.component)
             if (auto* handler = As<IPointerTapHandler>(now.component)) handler->OnPointerTapped(MakeEvent(now));
     }

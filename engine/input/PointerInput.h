@@ -38,6 +38,11 @@ public:
     // (a recorder listens here).
     CallbackList<Action, Vector2> queued;
 
+    // The object whose receiver a tap at `screenPoint` would reach now (a
+    // UI element or a collider's object), or none. The window shows a hand
+    // cursor over it.
+    Ref<SceneObject> TapReceiverAt(Vector2 screenPoint);
+
     // The pointer as of the last dispatched event.
     Vector2 Position() const { return position; }
     bool IsPressed() const { return pressed; }
@@ -65,7 +70,8 @@ private:
         Ref<SceneObject> hitObject;
     };
 
-    std::vector<Hit> HitsAt(Vector2 screenPoint);
+    // `world`: the screen point through the view camera (none without one).
+    std::vector<Hit> HitsAt(Vector2 screenPoint, const Vector2* world);
     template <class Handler>
     static Receiver Find(const std::vector<Hit>& hits);
     static Receiver FindDragReceiver(const std::vector<Hit>& hits);

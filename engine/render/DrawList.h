@@ -41,6 +41,9 @@ struct DrawItem {
     float outlineWidth = 0;
     bool clipped = false;
     Rect clip;
+    // Screen pixels per source pixel to rasterize an SVG texture at (the
+    // pieces of a nine-sliced image share it); 0: from `rect` and `source`.
+    float rasterScale = 0;
 
     // Text: drawn inside `rect` in `color`.
     std::string text;

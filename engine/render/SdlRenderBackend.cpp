@@ -55,7 +55,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontPath)
 
 SdlRenderBackend::~SdlRenderBackend() {
     for (auto& [key, uploaded] : textures) {
-        SDL_DestroyTexture(uploaded.image);
+        if (uploaded.image) SDL_DestroyTexture(uploaded.image);
         if (uploaded.silhouette) SDL_DestroyTexture(uploaded.silhouette);
     }
     for (auto& [key, text] : texts) SDL_DestroyTexture(text.image);
@@ -68,8 +68,11 @@ void SdlRenderBackend::Draw(const DrawList& list) {
     const float screenHeight = list.screenSize.y;
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, ToByte(list.background.r), ToByte(list.background.g), ToByte(list.background.b), 255);
+    // Clearing ignores the viewport: black bars around a letterboxed view, the background inside it.
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    SDL_SetRenderDrawColor(renderer, ToByte(list.background.r), ToByte(list.background.g), ToByte(list.background.b), 255);
+    SDL_RenderFillRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     for (const DrawItem& item : list.items) {
         SetClip(renderer, item, screenHeight);
@@ -83,17 +86,45 @@ void SdlRenderBackend::Draw(const DrawList& list) {
     ForgetUnused();
 }
 
-SdlRenderBackend::Uploaded* SdlRenderBackend::Upload(const std::shared_ptr<const Texture>& texture) {
-    auto it = textures.find(texture.get());
-    if (it != textures.end()) return &it->second;
+SdlRenderBackend::Uploaded* SdlRenderBackend::Upload(const std::shared_ptr<const Texture>& texture, int rasterWidth) {
+    const UploadKey key{texture.get(), rasterWidth};
+    auto it = textures.find(key);
+    if (it != textures.end()) {
+        it->second.lastUsed = frame;
+        return it->second.image ? &it->second : nullptr;
+    }
     Uploaded uploaded;
     uploaded.texture = texture;
-    uploaded.image = MakeTexture(renderer, texture->Width(), texture->Height(), texture->Pixels().data());
-    if (!uploaded.image) {
-        Log::Warning("Texture '" + texture->name + "' cannot be uploaded: " + SDL_GetError());
-        return nullptr;
+    uploaded.lastUsed = frame;
+    const Texture* pixels = texture.get();
+    if (rasterWidth != texture->Width()) {
+        auto raster = texture->RasterizedAt(rasterWidth);
+        if (raster) {
+            uploaded.raster = *raster;
+            pixels = raster->get();
+        } else {
+            // Drawn from the natural size instead; said once, the failure is kept.
+            Log::Warning(raster.Message());
+        }
     }
-    return &textures.emplace(texture.get(), uploaded).first->second;
+    uploaded.image = MakeTexture(renderer, pixels->Width(), pixels->Height(), pixels->Pixels().data());
+    if (!uploaded.image) Log::Warning("Texture '" + texture->name + "' cannot be uploaded: " + SDL_GetError());
+    Uploaded& kept = textures.emplace(key, std::move(uploaded)).first->second;
+    return kept.image ? &kept : nullptr;
+}
+
+int SdlRenderBackend::RasterWidth(const Texture& texture, const DrawItem& item, const SDL_FRect& target) {
+    const Rect& source = item.source;
+    if (!texture.IsVector() || source.width <= 0 || source.height <= 0 || texture.Width() <= 0) return texture.Width();
+    const float scale = item.rasterScale > 0 ? item.rasterScale
+                                             : std::max(std::fabs(target.w) / source.width, std::fabs(target.h) / source.height);
+    if (scale <= 0 || !std::isfinite(scale)) return texture.Width();
+    // Quarter-octave steps, rounded up: never drawn blurrier than its size.
+    const float stepped = std::exp2(std::ceil(std::log2(scale) * 4 - 1e-3f) / 4);
+    const float longest = static_cast<float>(std::max(texture.Width(), texture.Height()));
+    const float capped = std::min(stepped, kLargestRaster / longest);
+    const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(texture.Width()) * capped)));
+    return std::abs(width - texture.Width()) <= 1 ? texture.Width() : width;
 }
 
 void SdlRenderBackend::DrawSprite(const DrawItem& item, float screenHeight) {
@@ -103,10 +134,15 @@ void SdlRenderBackend::DrawSprite(const DrawItem& item, float screenHeight) {
         SDL_RenderFillRectF(renderer, &target);
         return;
     }
-    Uploaded* uploaded = Upload(item.texture);
+    Uploaded* uploaded = Upload(item.texture, RasterWidth(*item.texture, item, target));
     if (!uploaded) return;
-    const SDL_Rect source{static_cast<int>(item.source.x), static_cast<int>(item.source.y),
-                          static_cast<int>(item.source.width), static_cast<int>(item.source.height)};
+    const Texture& drawn = uploaded->raster ? *uploaded->raster : *item.texture;
+    // Sprite rects count pixels of the natural size; a raster of another size scales them.
+    const float sx = static_cast<float>(drawn.Width()) / static_cast<float>(std::max(1, item.texture->Width()));
+    const float sy = static_cast<float>(drawn.Height()) / static_cast<float>(std::max(1, item.texture->Height()));
+    const SDL_Rect source{static_cast<int>(std::lround(item.source.x * sx)), static_cast<int>(std::lround(item.source.y * sy)),
+                          static_cast<int>(std::lround(item.source.width * sx)),
+                          static_cast<int>(std::lround(item.source.height * sy))};
     // SDL turns clockwise on a screen whose y grows downwards.
     const double angle = -item.rotation;
     const SDL_FPoint center{item.pivot.x - target.x, (screenHeight - item.pivot.y) - target.y};
@@ -114,9 +150,9 @@ void SdlRenderBackend::DrawSprite(const DrawItem& item, float screenHeight) {
 
     if (item.highlight > 0 && item.outlineWidth > 0) {
         if (!uploaded->silhouette) {
-            std::vector<std::uint8_t> white = item.texture->Pixels();
+            std::vector<std::uint8_t> white = drawn.Pixels();
             for (std::size_t i = 0; i < white.size(); i += 4) white[i] = white[i + 1] = white[i + 2] = 255;
-            uploaded->silhouette = MakeTexture(renderer, item.texture->Width(), item.texture->Height(), white.data());
+            uploaded->silhouette = MakeTexture(renderer, drawn.Width(), drawn.Height(), white.data());
         }
         if (uploaded->silhouette) {
             SDL_SetTextureColorMod(uploaded->silhouette, ToByte(item.highlightColor.r), ToByte(item.highlightColor.g),
@@ -197,9 +233,11 @@ void SdlRenderBackend::DrawLines(const DrawItem& item, float screenHeight) {
 }
 
 void SdlRenderBackend::ForgetUnused() {
+    // Textures whose asset is gone, and rasters of a size not drawn for two seconds' worth of frames.
     for (auto it = textures.begin(); it != textures.end();) {
-        if (it->second.texture.expired()) {
-            SDL_DestroyTexture(it->second.image);
+        const bool resized = it->second.raster != nullptr && frame - it->second.lastUsed > 120;
+        if (it->second.texture.expired() || resized) {
+            if (it->second.image) SDL_DestroyTexture(it->second.image);
             if (it->second.silhouette) SDL_DestroyTexture(it->second.silhouette);
             it = textures.erase(it);
         } else {

@@ -38,10 +38,11 @@ bool IsNumberArray(const Json& value, std::size_t size) {
 Result<std::shared_ptr<Sprite>> Sprite::FromJson(const Json& root, const std::string& label, Engine& engine) {
     if (!root.is_object()) return MakeError(label + ": expected an object");
     for (auto it = root.begin(); it != root.end(); ++it)
-        if (it.key() != "texture" && it.key() != "rect" && it.key() != "pivot" && it.key() != "pixelsPerUnit")
+        if (it.key() != "texture" && it.key() != "rect" && it.key() != "pivot" && it.key() != "pixelsPerUnit" &&
+            it.key() != "border")
             return MakeError(label + ": unknown key " + Quote(it.key()));
     if (!root.contains("texture") || !root["texture"].is_string())
-        return MakeError(label + ": 'texture': expected the name of a PNG in sprites/");
+        return MakeError(label + ": 'texture': expected the name of an SVG or PNG image in sprites/");
     auto texture = engine.Service<AssetLibrary>().Load<Texture>(root["texture"].get<std::string>());
     if (!texture) return MakeError(label + ": 'texture': " + texture.Message());
 
@@ -61,6 +62,15 @@ Result<std::shared_ptr<Sprite>> Sprite::FromJson(const Json& root, const std::st
         const Json& p = root["pivot"];
         if (!IsNumberArray(p, 2)) return MakeError(label + ": 'pivot': expected [x, y], got " + p.dump());
         sprite->pivot = {p[0].get<float>(), p[1].get<float>()};
+    }
+    if (root.contains("border")) {
+        const Json& b = root["border"];
+        if (!IsNumberArray(b, 4)) return MakeError(label + ": 'border': expected [left, bottom, right, top], got " + b.dump());
+        sprite->border = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+        const auto& d = sprite->border;
+        if (d.left < 0 || d.bottom < 0 || d.right < 0 || d.top < 0 || d.left + d.right > sprite->rect.width ||
+            d.bottom + d.top > sprite->rect.height)
+            return MakeError(label + ": 'border': " + b.dump() + " does not fit inside the sprite's rect");
     }
     auto ppu = ReadNumber(root, "pixelsPerUnit", 100, label);
     if (!ppu) return ppu.TakeError();

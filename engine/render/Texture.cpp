@@ -21,6 +21,40 @@ void InitImageLibrary() {
     static const bool done = (IMG_Init(IMG_INIT_PNG), true);
     (void)done;
 }
+
+// Takes the surface: its pixels as RGBA rows from the top.
+Result<std::shared_ptr<Texture>> FromSurface(SDL_Surface* loaded, const std::string& label) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return MakeError(label + ": cannot convert the image to RGBA (" + std::string(SDL_GetError()) + ")");
+
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    for (int row = 0; row < rgba->h; ++row)
+        std::memcpy(&pixels[static_cast<std::size_t>(row) * rgba->w * 4],
+                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(row) * rgba->pitch,
+                    static_cast<std::size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    int w = rgba->w, h = rgba->h;
+    SDL_FreeSurface(rgba);
+    return Texture::FromPixels(w, h, std::move(pixels));
+}
+
+// `width` 0: the document's own size.
+Result<std::shared_ptr<Texture>> Rasterize(const std::string& source, int width, const std::string& label) {
+    InitImageLibrary();
+    SDL_RWops* stream = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
+    if (!stream) return MakeError(label + ": " + SDL_GetError());
+    SDL_Surface* loaded = IMG_LoadSizedSVG_RW(stream, width, 0);
+    SDL_RWclose(stream);
+    // The SVG parser is forgiving: a document without a size or shapes comes back empty.
+    if (!loaded) return MakeError(label + ": not a readable SVG image (" + std::string(IMG_GetError()) + ")");
+    if (loaded->w <= 0 || loaded->h <= 0) {
+        SDL_FreeSurface(loaded);
+        return MakeError(label + ": the SVG image has no size (give width and height or a viewBox)");
+    }
+    return FromSurface(loaded, label);
+}
 }  // namespace
 
 Color Texture::PixelAt(int x, int y) const {
@@ -37,20 +71,34 @@ Result<std::shared_ptr<Texture>> Texture::LoadPng(const std::filesystem::path& p
     if (!stream) return MakeError(label + ": " + SDL_GetError());
     SDL_Surface* loaded = IMG_LoadTyped_RW(stream, 1, "PNG");
     if (!loaded) return MakeError(label + ": not a readable PNG image (" + std::string(IMG_GetError()) + ")");
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return MakeError(label + ": cannot convert the image to RGBA (" + std::string(SDL_GetError()) + ")");
+    return FromSurface(loaded, label);
+}
 
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba);
-    for (int row = 0; row < rgba->h; ++row)
-        std::memcpy(&pixels[static_cast<std::size_t>(row) * rgba->w * 4],
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(row) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    int w = rgba->w, h = rgba->h;
-    SDL_FreeSurface(rgba);
-    return FromPixels(w, h, std::move(pixels));
+Result<std::shared_ptr<Texture>> Texture::LoadSvg(const std::filesystem::path& path, const std::string& label) {
+    auto bytes = ReadBinaryFile(path);
+    if (!bytes) return bytes.TakeError();
+    return FromSvg(std::string(bytes->begin(), bytes->end()), label);
+}
+
+Result<std::shared_ptr<Texture>> Texture::FromSvg(std::string source, const std::string& label) {
+    const std::size_t start = source.find("<svg");
+    if (start == std::string::npos) return MakeError(label + ": not an SVG image (no <svg> element)");
+    // Checked here: the rasterizer leaks what it made for a document of no size.
+    const std::string tag = source.substr(start, source.find('>', start) - start);
+    const bool sized = tag.find("viewBox") != std::string::npos ||
+                       (tag.find("width") != std::string::npos && tag.find("height") != std::string::npos);
+    if (!sized) return MakeError(label + ": the SVG image has no size (give width and height or a viewBox)");
+    auto texture = Rasterize(source, 0, label);
+    if (!texture) return texture.TakeError();
+    (*texture)->svgSource = std::move(source);
+    (*texture)->label = label;
+    return texture;
+}
+
+Result<std::shared_ptr<Texture>> Texture::RasterizedAt(int rasterWidth) const {
+    if (!IsVector()) return MakeError(label + ": only SVG images can be rasterized at another size");
+    if (rasterWidth <= 0) return MakeError(label + ": a raster needs a width above 0");
+    return Rasterize(svgSource, rasterWidth, label);
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba) {
@@ -75,8 +123,12 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, Color color) {
 
 TQ_REGISTER_ASSET(Texture, "sprites") {
     type.Loader([](const std::string& name, Engine& engine) -> Result<std::shared_ptr<void>> {
-        auto texture = Texture::LoadPng(engine.Config().dataFolder / "sprites" / (name + ".png"),
-                                        "sprites/" + name + ".png");
+        const std::filesystem::path folder = engine.Config().dataFolder / "sprites";
+        const bool svg = std::filesystem::exists(folder / (name + ".svg"));
+        if (!svg && !std::filesystem::exists(folder / (name + ".png")))
+            return MakeError("texture '" + name + "': no sprites/" + name + ".svg or .png");
+        auto texture = svg ? Texture::LoadSvg(folder / (name + ".svg"), "sprites/" + name + ".svg")
+                           : Texture::LoadPng(folder / (name + ".png"), "sprites/" + name + ".png");
         if (!texture) return texture.TakeError();
         (*texture)->name = name;
         return std::static_pointer_cast<void>(*texture);

@@ -1,7 +1,11 @@
 #pragma once
-// Pixels of a PNG image in data/sprites/<name>.png, kept in memory as 8-bit
-// RGBA rows from the top. Sprites are regions of a texture; the backends
-// upload it when it is first drawn.
+// Pixels of an image in data/sprites/: <name>.svg, or <name>.png when there
+// is no SVG, kept in memory as 8-bit RGBA rows from the top. Sprites are
+// regions of a texture; the backends upload it when it is first drawn.
+// An SVG keeps its source too: its pixels are those of its natural size
+// (what Width() and Height() give and sprite rects count in), and a window
+// rasterizes it again at the size it is drawn (RasterizedAt), so it stays
+// crisp at any window size and DPI.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -23,8 +27,17 @@ public:
     // The colour at (x, y) counted from the top-left; transparent outside.
     Color PixelAt(int x, int y) const;
 
+    // Whether the texture was read from an SVG and can be rasterized at other sizes.
+    bool IsVector() const { return !svgSource.empty(); }
+    // A new texture of the SVG rasterized `width` pixels wide, the height in
+    // proportion (an error for a texture read from a PNG).
+    Result<std::shared_ptr<Texture>> RasterizedAt(int width) const;
+
     // `label` names the file in messages.
     static Result<std::shared_ptr<Texture>> LoadPng(const std::filesystem::path& path, const std::string& label);
+    static Result<std::shared_ptr<Texture>> LoadSvg(const std::filesystem::path& path, const std::string& label);
+    // An SVG document given as text (tests, generated art).
+    static Result<std::shared_ptr<Texture>> FromSvg(std::string source, const std::string& label);
     static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<std::uint8_t> rgba);
     // A texture of one colour (tests, placeholder art).
     static std::shared_ptr<Texture> Solid(int width, int height, Color color);
@@ -33,6 +46,8 @@ private:
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;
+    std::string svgSource;
+    std::string label;
 };
 
 }  // namespace engine

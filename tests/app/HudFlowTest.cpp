@@ -193,9 +193,13 @@ TEST_F(HudFlowTest, PicturesOfTheOpenBarWithTheKeyAndOfTheMenuWithTheOffer) {
     ASSERT_TRUE(bar.Ok());
     auto [r, g, b] = bar.At(700, 30);
     EXPECT_LT(r + g + b, 250) << "the dark bar along the bottom";
-    auto [kr, kg, kb] = bar.At(320, 71);
-    EXPECT_GT(kr + kg, 300) << "the key's yellow icon in the first slot";
-    (void)kb;
+    bool yellow = false;
+    for (int x = 285; x <= 355 && !yellow; ++x)
+        for (int y = 40; y <= 105 && !yellow; ++y) {
+            auto [kr, kg, kb] = bar.At(x, y);
+            yellow = kr > 200 && kg > 150 && kb < 110;
+        }
+    EXPECT_TRUE(yellow) << "the key's yellow icon in the first slot";
 
     testsupport::LocalHttpServer server(R"({"EnableAds": true})");
     const std::filesystem::path menu = folder.root / "menu.png";

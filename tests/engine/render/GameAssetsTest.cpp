@@ -8,6 +8,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/localization/Localization.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 using namespace engine;
 
@@ -26,11 +27,21 @@ std::vector<std::string> NamesIn(const char* folder, const char* extension) {
 TEST(GameAssetsTest, SpritesSoundsMixerAndPhrasesLoad) {
     Engine engine{{kData, {}}};
     auto& assets = engine.Service<AssetLibrary>();
-    for (const std::string& name : NamesIn("sprites", ".png")) {
+    const auto sprites = NamesIn("sprites", ".svg");
+    EXPECT_FALSE(sprites.empty());
+    for (const std::string& name : sprites) {
+        auto sprite = assets.Load<Sprite>(name);
+        EXPECT_TRUE(sprite && (*sprite)->texture->IsVector()) << name << ": " << sprite.Message();
+    }
+    for (const std::string& name : NamesIn("sprites", ".json")) {
         auto sprite = assets.Load<Sprite>(name);
         EXPECT_TRUE(sprite) << sprite.Message();
     }
-    for (const std::string& name : NamesIn("audio", ".wav")) {
+    const auto sounds = NamesIn("audio", ".ogg");
+    for (const char* expected : {"pick", "drop", "refuse", "put", "switch", "door", "power_on", "power_off", "conveyor",
+                                 "machine", "music_menu", "music_chapter1", "music_chapter2"})
+        EXPECT_NE(std::find(sounds.begin(), sounds.end(), expected), sounds.end()) << expected;
+    for (const std::string& name : sounds) {
         auto clip = assets.Load<AudioClip>(name);
         EXPECT_TRUE(clip && (*clip)->Length() > 0) << name;
     }

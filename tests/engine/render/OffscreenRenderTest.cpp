@@ -153,6 +153,30 @@ TEST(OffscreenRenderTest, ScaledSpritesAreFilteredSmoothly) {
     EXPECT_EQ(picture.At(view.WorldToScreen({1.9f, 0})), (Pixel{0, 0, 255}));
 }
 
+TEST(OffscreenRenderTest, AnSvgSpriteIsRasterizedAtTheSizeItIsDrawn) {
+    rendertest::PresentationFolder folder;
+    // A disc 10 natural pixels wide drawn 10 units (180 screen pixels) wide:
+    // a stretched bitmap shows its edge as steps of 18 pixels.
+    folder.Write("sprites/dot.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
+      <circle cx="5" cy="5" r="5" fill="#FF0000"/></svg>)");
+    folder.Write("sprites/dotbig.json", R"({"texture": "dot", "pixelsPerUnit": 1})");
+    folder.Scene(R"([{"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "backgroundColor": [0.1, 0.2, 0.3]}]},
+                     {"name": "Dot", "components": [{"type": "SpriteRenderer", "sprite": "dotbig"}]}])");
+    Engine engine{folder.Config()};
+    ASSERT_TRUE(engine.LoadProject());
+    ASSERT_TRUE(engine.LoadScene("Test"));
+    const auto file = folder.root / "out/dot.png";
+    auto rendered = RenderOffscreen(engine, {file, 1, 320, 180});
+    ASSERT_TRUE(rendered) << rendered.Message();
+    Picture picture(file);
+    ASSERT_TRUE(picture.Ok());
+    const Vector2 centre{160, 90};
+    const Vector2 diagonal{0.7071f, 0.7071f};
+    for (float radius : {20.0f, 60.0f, 86.0f})
+        EXPECT_EQ(picture.At(centre + diagonal * radius), (Pixel{255, 0, 0})) << "inside, " << radius << " from the centre";
+    EXPECT_EQ(picture.At(centre + diagonal * 94), kBackground) << "just outside the edge";
+}
+
 TEST(OffscreenRenderTest, AnImageThatCannotBeWrittenIsAnError) {
     rendertest::PresentationFolder folder;
     folder.Write("blocker", "a file where a folder should be");
