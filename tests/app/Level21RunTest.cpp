@@ -92,14 +92,14 @@ TEST_F(Level21RunTest, ThreeGearsMadeAndStoredOpenTheExit) {
     EXPECT_EQ(Component(opened, "EastExit", "InteractableWithRequiredPosition")["properties"]["Interactable"], true);
     EXPECT_EQ(Component(opened, "Belt", "Conveyer")["enabled"], true);
 
-    // The lever stops the belt again; the exit leads back to the village.
+    // The lever stops the belt again; the exit leads on to the orchard.
     EXPECT_GT(FrameOf("Lever: belt stopped"), FrameOf("GearCounter: three gears, the exit opens"));
     nlohmann::json stopped = DumpAt("3800");
     EXPECT_EQ(Component(stopped, "Belt", "Conveyer")["enabled"], false);
     std::ifstream in(dump);
     nlohmann::json last = nlohmann::json::parse(in, nullptr, false);
-    EXPECT_EQ(last["activeScene"], "Level_1_2");
-    EXPECT_GT(FrameOf("Level_1_2: back from the workshop"), 0);
+    EXPECT_EQ(last["activeScene"], "Level_2_2");
+    EXPECT_GT(FrameOf("Level_2_2: entered from the west"), 0);
 }
 
 TEST_F(Level21RunTest, TheRollersPushTheCrateThePlayerPutsOnThem) {
