@@ -40,6 +40,11 @@ Result<long long> ParseUtcTime(const std::string& text) {
     return days * 86400 + hour * 3600 + minute * 60 + second;
 }
 
+Result<InputScript> LoadInputScript(const PlayOptions& options) {
+    if (options.inputFile.empty()) return InputScript{};
+    return InputScript::Load(options.inputFile);
+}
+
 Result<std::unique_ptr<Engine>> PrepareGame(const PlayOptions& options, const std::filesystem::path& executable) {
     EngineConfig config;
     config.dataFolder = Paths::DataFolder(options.dataFolder, executable);

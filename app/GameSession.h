@@ -7,12 +7,16 @@
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/base/Result.h"
+#include "engine/input/InputScript.h"
 
 // The engine with its folders, the project and the kept templates, before any scene.
 engine::Result<std::unique_ptr<engine::Engine>> PrepareGame(const PlayOptions& options,
                                                             const std::filesystem::path& executable);
 engine::Result<std::unique_ptr<engine::Engine>> StartGame(const PlayOptions& options,
                                                           const std::filesystem::path& executable);
+
+// The --input script, or an empty one without the option.
+engine::Result<engine::InputScript> LoadInputScript(const PlayOptions& options);
 
 // "2026-01-01T12:00:00Z" as seconds since 1970-01-01 UTC.
 engine::Result<long long> ParseUtcTime(const std::string& text);

@@ -11,15 +11,12 @@
 using namespace engine;
 
 int RunWindowed(const PlayOptions& options, const std::filesystem::path& executable) {
-    InputScript script;
-    if (!options.inputFile.empty()) {
-        auto loaded = InputScript::Load(options.inputFile);
-        if (!loaded) {
-            std::fprintf(stderr, "tapquest: %s\n", loaded.Message().c_str());
-            return 1;
-        }
-        script = std::move(*loaded);
+    auto loaded = LoadInputScript(options);
+    if (!loaded) {
+        std::fprintf(stderr, "tapquest: %s\n", loaded.Message().c_str());
+        return 1;
     }
+    const InputScript script = std::move(*loaded);
     auto started = StartGame(options, executable);
     if (!started) {
         std::fprintf(stderr, "tapquest: %s\n", started.Message().c_str());

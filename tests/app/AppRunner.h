@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace apptest {
 
 struct RunResult {
@@ -26,6 +28,14 @@ inline RunResult RunApp(const std::string& arguments, const std::string& standar
     int raw = pclose(pipe);
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return result;
+}
+
+// The object of a state dump (--dump-state) with this path, in any scene; null when none.
+inline nlohmann::json ObjectAt(const nlohmann::json& dump, const std::string& path) {
+    for (const auto& scene : dump["scenes"])
+        for (const auto& object : scene["objects"])
+            if (object["path"] == path) return object;
+    return {};
 }
 
 }  // namespace apptest

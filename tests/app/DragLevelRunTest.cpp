@@ -12,12 +12,7 @@
 
 namespace {
 
-nlohmann::json ObjectAt(const nlohmann::json& dump, const std::string& path) {
-    for (const auto& scene : dump["scenes"])
-        for (const auto& object : scene["objects"])
-            if (object["path"] == path) return object;
-    return {};
-}
+using apptest::ObjectAt;
 
 class DragLevelRunTest : public ::testing::Test {
 protected:

@@ -9,12 +9,7 @@
 
 namespace {
 
-nlohmann::json ObjectAt(const nlohmann::json& dump, const std::string& path) {
-    for (const auto& scene : dump["scenes"])
-        for (const auto& object : scene["objects"])
-            if (object["path"] == path) return object;
-    return {};
-}
+using apptest::ObjectAt;
 
 class LevelRunTest : public ::testing::Test {
 protected:

@@ -14,12 +14,7 @@ nlohmann::json Read(const std::filesystem::path& file) {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
-nlohmann::json ObjectAt(const nlohmann::json& dump, const std::string& path) {
-    for (const auto& scene : dump["scenes"])
-        for (const auto& object : scene["objects"])
-            if (object["path"] == path) return object;
-    return {};
-}
+using apptest::ObjectAt;
 
 nlohmann::json InventoryOf(const nlohmann::json& dump) {
     const nlohmann::json controller = ObjectAt(dump, "GameController");
