@@ -12,4 +12,10 @@ class NavigationInputDetector : public engine::Component, public engine::IPointe
     TQ_REFLECT(NavigationInputDetector)
 public:
     void OnPointerTapped(const engine::PointerEvent& event) override;
+
+protected:
+    // Warns, once per interactive object, when this object's collider lies in
+    // front of (smaller world z) a collider of an interactive object whose
+    // bounds it overlaps: taps there would walk instead of interacting.
+    void OnFirstFrame() override;
 };
