@@ -18,7 +18,6 @@ using apptest::ObjectAt;
 constexpr double kWestX = -9.5;
 constexpr double kEastX = -2.5;
 constexpr double kPathY = 4.5;
-constexpr double kSwitchX = -6;
 
 class RobotPatrolRunTest : public ::testing::Test {
 protected:
