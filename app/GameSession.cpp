@@ -75,13 +75,7 @@ Result<std::unique_ptr<Engine>> PrepareGame(const PlayOptions& options, const st
     // changes what they do.
     if (options.headless || !options.screenshotFile.empty() || !options.inputFile.empty())
         engine->Service<RemoteConfig>().deliveryDelay = kRemoteConfigDelivery;
-    for (const std::string& name : engine->GetProject().keptTemplates) {
-        auto found = engine->Service<TemplateLibrary>().Load(name);
-        if (!found) return MakeError("project.json: 'keptTemplates': " + found.Message());
-        SceneObject* made = (*found)->Instantiate();
-        if (!made) return MakeError("project.json: 'keptTemplates': '" + name + "' could not be made");
-        made->KeepAcrossLoads();
-    }
+    TQ_TRY(engine->Service<TemplateLibrary>().MakeKeptTemplates());
     return engine;
 }
 

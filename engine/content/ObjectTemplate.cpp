@@ -69,6 +69,17 @@ SceneObject* ObjectTemplate::Instantiate(SceneObject* parent) const {
     return &made;
 }
 
+Result<void> TemplateLibrary::MakeKeptTemplates() {
+    for (const std::string& name : engine.GetProject().keptTemplates) {
+        auto found = Load(name);
+        if (!found) return MakeError("project.json: 'keptTemplates': " + found.Message());
+        SceneObject* made = (*found)->Instantiate();
+        if (!made) return MakeError("project.json: 'keptTemplates': '" + name + "' could not be made");
+        made->KeepAcrossLoads();
+    }
+    return {};
+}
+
 Result<TemplateRef> TemplateLibrary::Load(const std::string& name) {
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;

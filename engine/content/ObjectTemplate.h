@@ -42,6 +42,9 @@ public:
     using EngineService::EngineService;
     // Reads, checks (by a trial build) and caches a template.
     Result<TemplateRef> Load(const std::string& name);
+    // Makes the project's kept templates (project.json "keptTemplates") in
+    // the active scene and keeps them across scene loads, before any level.
+    Result<void> MakeKeptTemplates();
 
 private:
     std::map<std::string, TemplateRef> cache;

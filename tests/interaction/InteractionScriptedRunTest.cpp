@@ -49,11 +49,8 @@ protected:
             [this](const Messenger::ItemInfo& info) { streams.push_back("picked:" + info.first->name); }, recorder.SelfRef());
         Messenger::InventoryAdded.Subscribe(
             [this](const Messenger::ItemInfo& info) { streams.push_back("added:" + info.first->name); }, recorder.SelfRef());
-        for (const std::string& name : engine->GetProject().keptTemplates) {
-            auto kept = engine->Service<engine::TemplateLibrary>().Load(name);
-            ASSERT_TRUE(kept) << kept.Message();
-            (*kept)->Instantiate()->KeepAcrossLoads();
-        }
+        auto kept = engine->Service<engine::TemplateLibrary>().MakeKeptTemplates();
+        ASSERT_TRUE(kept) << kept.Message();
         ASSERT_TRUE(engine->LoadScene("Level_1_1"));
         engine->RunFrame(kFrame);
         player = PlayerCharacter::Instance.Get();

@@ -30,11 +30,8 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         ASSERT_TRUE(engine.LoadProject());
-        for (const std::string& name : engine.GetProject().keptTemplates) {
-            auto found = engine.Service<engine::TemplateLibrary>().Load(name);
-            ASSERT_TRUE(found) << found.Message();
-            (*found)->Instantiate()->KeepAcrossLoads();
-        }
+        auto kept = engine.Service<engine::TemplateLibrary>().MakeKeptTemplates();
+        ASSERT_TRUE(kept) << kept.Message();
     }
     // The active scene's navigation surface; none in the menu and the cards.
     engine::NavSurface* Surface() {

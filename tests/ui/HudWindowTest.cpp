@@ -54,11 +54,8 @@ protected:
     void Start(const std::string& scene, const std::string& remoteConfigUrl = {}) {
         ASSERT_TRUE(engine.LoadProject());
         engine.GetProject().remoteConfigUrl = remoteConfigUrl;
-        for (const std::string& name : engine.GetProject().keptTemplates) {
-            auto found = engine.Service<engine::TemplateLibrary>().Load(name);
-            ASSERT_TRUE(found) << found.Message();
-            (*found)->Instantiate()->KeepAcrossLoads();
-        }
+        auto kept = engine.Service<engine::TemplateLibrary>().MakeKeptTemplates();
+        ASSERT_TRUE(kept) << kept.Message();
         ASSERT_TRUE(engine.LoadScene(scene));
     }
     // Runs the window for `frames` fixed frames, doing what `script` holds
