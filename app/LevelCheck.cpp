@@ -374,6 +374,8 @@ std::vector<CheckFinding> CheckLevels(const CheckOptions& options, const std::fi
         }
         auto result = (*engine)->LoadScene(name);
         if (!result) {
+            // The engine logs the refusal too: one line for it.
+            std::erase_if(logged, [&](const LogLine& line) { return line.text == result.Message(); });
             findings.push_back({FindingLevel::Error, file, {}, {}, result.Message()});
             takeLogged(file);
             continue;
