@@ -25,7 +25,7 @@ class PointerInput : public EngineService {
 public:
     enum class Action { Press, Move, Release };
 
-    explicit PointerInput(Engine& engine) : EngineService(engine) {}
+    explicit PointerInput(EngineContext& engine) : EngineService(engine) {}
 
     // Raw events in screen pixels (origin bottom-left), dispatched in order
     // at the next input step. Moves in a row are taken as one.
