@@ -61,7 +61,7 @@ bool GameController::ChangeScene(const std::string& sceneName) {
     if (!helper) {
         // The helper's template is missing or broken (its error is logged):
         // the game changes scene without a fade rather than stay where it is.
-        GetEngine().LoadSceneAsync(sceneName);
+        engine::Engine::Current().LoadSceneAsync(sceneName);
         return true;
     }
     // A change during a running one is refused (the helper warns).
