@@ -233,8 +233,11 @@ void NavAgent::FollowMove(const std::uint32_t* visited, int visitedCount) {
                 break;
             }
     polygon = visited[visitedCount - 1];
-    if (furthestPath < 0) {
-        // Off the corridor altogether: plan again from here.
+    if (furthestPath < 0 || furthestVisited != visitedCount - 1) {
+        // Off the corridor: plan again from here. Joining the walked
+        // polygons in front of the old corridor would lead back through the
+        // polygon just left, and an agent on a border between two polygons
+        // would step to and fro across it for ever.
         pathPending = hasDestination;
         return;
     }
