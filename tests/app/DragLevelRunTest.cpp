@@ -71,3 +71,40 @@ TEST_F(DragLevelRunTest, TwoRunsGiveTheSameLogAndState) {
 }
 
 }  // namespace
+
+// Dragged far past the field's ring towards the river, the crate stops at
+// the fence around the field, still in its reach, and comes back with the
+// next drag: the level cannot be lost by a drag too far.
+TEST(DragLevelFenceTest, ACrateDraggedTooFarStopsInTheFieldsReachAndComesBack) {
+    coretest::TempDataFolder folder;
+    {
+        std::ofstream script(folder.root / "far.json");
+        script << R"({"events": [{"frame": 30, "type": "press", "world": [-8, -1.4]},)";
+        for (int i = 1; i <= 40; ++i)
+            script << R"({"frame": )" << 30 + 4 * i << R"(, "type": "move", "world": [)" << -8 + 14.0 * i / 40 << ", "
+                   << -1.4 - 2.1 * i / 40 << "]},";
+        script << R"({"frame": 200, "type": "release", "world": [6, -3.5]},)"
+               << R"({"frame": 400, "type": "press", "world": [-1.5, -1.3]},)";
+        for (int i = 1; i <= 20; ++i)
+            script << R"({"frame": )" << 400 + 4 * i << R"(, "type": "move", "world": [)" << -1.5 - 4.0 * i / 20
+                   << ", -1.3]},";
+        script << R"({"frame": 490, "type": "release", "world": [-5.5, -1.3]}]})";
+    }
+    const std::filesystem::path dump = folder.root / "dump.json";
+    const apptest::RunResult run = apptest::RunApp(
+        "play --headless --scene Level_2_2 --frames 600 --save-dir '" + (folder.root / "save").string() + "' --input '" +
+        (folder.root / "far.json").string() + "' --dump-at 300 --dump-state '" + dump.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto crateIn = [&](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return ObjectAt(nlohmann::json::parse(in, nullptr, false), "Crate");
+    };
+    const nlohmann::json stopped = crateIn(folder.root / "dump.300.json");
+    EXPECT_LT(stopped["position"][0].get<double>(), -1.0) << "held west of the field's edge";
+    for (const auto& component : stopped["components"]) {
+        if (component["type"] == "InForceFieldTrigger") {
+            EXPECT_TRUE(component["properties"]["InRange"].get<bool>());
+        }
+    }
+    EXPECT_LT(crateIn(dump)["position"][0].get<double>(), -4.5) << "dragged back into the field";
+}
