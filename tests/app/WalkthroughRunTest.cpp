@@ -186,4 +186,11 @@ TEST(GameWalkthroughTest, FromTheMenuThroughEveryLevelToTheEndingAndContinueLand
     EXPECT_TRUE(ObjectAt(last, "Gate/Open")["activeInHierarchy"].get<bool>());
     EXPECT_FALSE(ObjectAt(last, "Navigation/GateBlock")["activeInHierarchy"].get<bool>());
     EXPECT_EQ(ComponentOf(last, "Bell", "InteractableWithRequiredPosition")["properties"]["Interactable"], true);
+    // The levers that opened the gate stay pulled and their lamps lit.
+    for (const std::string lever : {"LeverWest", "LeverSouth"}) {
+        EXPECT_TRUE(ObjectAt(last, lever + "/Down")["activeInHierarchy"].get<bool>()) << lever;
+        EXPECT_EQ(ComponentOf(last, lever, "InteractableWithRequiredPosition")["properties"]["Interactable"], false);
+    }
+    for (const std::string lamp : {"West", "South"})
+        EXPECT_TRUE(ObjectAt(last, "GateLamps/" + lamp + "/On")["activeInHierarchy"].get<bool>()) << lamp;
 }
