@@ -96,6 +96,12 @@ public:
     // Upper bound of fixed steps in one frame, so a long frame cannot spiral.
     int maxFixedStepsPerFrame = 8;
 
+    // The game asks whoever runs the frames (the window, a headless run) to
+    // stop after this frame: a quit the player confirmed. The engine itself
+    // runs on if it is asked for more frames.
+    void RequestQuit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
+
 private:
     friend class SceneObject;
     friend class Component;
@@ -119,6 +125,7 @@ private:
     Project project;
     GameClock clock;
     double fixedAccumulator = 0;
+    bool quitRequested = false;
     std::uint64_t nextCreationIndex = 1;
     // The components that override OnFixedStep, OnFrame and OnAfterFrame, in
     // creation order; an unregistered component's slot is emptied and the

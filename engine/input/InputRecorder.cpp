@@ -4,16 +4,21 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Engine.h"
+#include "engine/input/BackKey.h"
 
 namespace engine {
 
 InputRecorder::InputRecorder(Engine& engine) : engine(engine) {
     listener = engine.Service<PointerInput>().queued.Add(
         [this](PointerInput::Action action, Vector2 point) { OnQueued(action, point); });
+    backListener = engine.Service<BackKey>().queued.Add([this] {
+        events.push_back({{"frame", this->engine.Clock().FrameCount() + 1}, {"type", "key"}, {"key", "Escape"}});
+    });
 }
 
 InputRecorder::~InputRecorder() {
     if (PointerInput* pointer = engine.FindService<PointerInput>()) pointer->queued.Remove(listener);
+    if (BackKey* back = engine.FindService<BackKey>()) back->queued.Remove(backListener);
 }
 
 void InputRecorder::OnQueued(PointerInput::Action action, Vector2 screenPoint) {
