@@ -171,7 +171,7 @@ TEST(GameWalkthroughTest, FromTheMenuThroughEveryLevelToTheEndingAndContinueLand
     const nlohmann::json save = nlohmann::json::parse(inspect.output);
     EXPECT_EQ(save["sceneName"], "Level_2_3");
     EXPECT_EQ(save["startPointIndex"], 0);
-    EXPECT_EQ(save["eventsSave"], nlohmann::json::array({"Level_1_1_KeyPicked", "Game_Finished"}));
+    EXPECT_EQ(save["eventsSave"], nlohmann::json::array({"Level_1_1_KeyPicked", "Level_1_2_LampLit", "Game_Finished"}));
 
     const std::filesystem::path continued = folder.root / "continued.json";
     apptest::RunResult again = apptest::RunApp("play --headless --frames 300" + saveDir + " --input '" TAPQUEST_SOURCE_DIR
