@@ -15,7 +15,7 @@ void LanguageChoice::NextLanguage() {
     GetEngine().Service<engine::Preferences>().SetString(LanguageKey, localization.Language());
 }
 
-void LanguageChoice::ApplyStoredLanguage(engine::Engine& engine) {
+void LanguageChoice::ApplyStoredLanguage(engine::EngineContext& engine) {
     const engine::Preferences& preferences = engine.Service<engine::Preferences>();
     if (preferences.HasKey(LanguageKey))
         engine.Service<engine::Localization>().SetLanguage(preferences.GetString(LanguageKey));

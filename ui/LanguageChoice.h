@@ -12,7 +12,7 @@
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
-class Engine;
+class EngineContext;
 }
 
 class LanguageChoice : public engine::Component {
@@ -27,5 +27,5 @@ public:
     // current one is not in the list) and stores it.
     void NextLanguage();
     // At start: the stored choice, if there is one.
-    static void ApplyStoredLanguage(engine::Engine& engine);
+    static void ApplyStoredLanguage(engine::EngineContext& engine);
 };

@@ -176,7 +176,7 @@ void VeskSceneTransitionHelper::DeactivateMask() { SetMaskActive(false); }
 engine::Routine VeskSceneTransitionHelper::StartLevelLoading(std::string sceneName, Callback onLevelReady,
                                                              Callback afterLevelLoaded, bool checkMinStayTime) {
     co_await engine::WaitNextFrame();
-    std::shared_ptr<engine::SceneLoad> load = GetEngine().LoadSceneAsync(sceneName);
+    std::shared_ptr<engine::SceneLoad> load = engine::Engine::Current().LoadSceneAsync(sceneName);
     load->allowActivation = false;
     bool readyCalled = false;
     for (;;) {

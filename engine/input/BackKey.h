@@ -12,7 +12,7 @@ namespace engine {
 
 class BackKey : public EngineService {
 public:
-    explicit BackKey(Engine& engine) : EngineService(engine) {}
+    explicit BackKey(EngineContext& engine) : EngineService(engine) {}
 
     // Queues one press for the next input step.
     void Press();

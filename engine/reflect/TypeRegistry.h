@@ -105,7 +105,7 @@ public:
     TypeInfo& Info() { return info; }
 
     // Assets: replaces the default JSON reader with a loader of its own.
-    TypeBuilder& Loader(std::function<Result<std::shared_ptr<void>>(const std::string&, Engine&)> loader) {
+    TypeBuilder& Loader(std::function<Result<std::shared_ptr<void>>(const std::string&, EngineContext&)> loader) {
         info.loadAsset = std::move(loader);
         return *this;
     }

@@ -118,6 +118,7 @@ TEST(FinaleRunTest, TheBellEndsTheStoryOnTheEndingCardAndTheSaveKeepsTheLastLeve
     const nlohmann::json cutscene = nlohmann::json::parse(during, nullptr, false);
     ASSERT_FALSE(cutscene.is_discarded());
     EXPECT_EQ(ComponentOf(cutscene, "Player", "PlayerCharacter")["properties"]["Controllable"], false);
+    EXPECT_EQ(ComponentOf(cutscene, "Bell", "AudioSource")["properties"]["IsPlaying"], true) << "the bell is heard";
 
     std::ifstream in(dump);
     const nlohmann::json state = nlohmann::json::parse(in, nullptr, false);

@@ -15,7 +15,7 @@
 #include "engine/input/BackKey.h"
 #include "engine/input/PointerHandlers.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/WindowRunner.h"
+#include "engine/core/WindowRunner.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 using namespace engine;
