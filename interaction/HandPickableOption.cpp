@@ -7,7 +7,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/sched/Tweens.h"
 #include "game/Messenger.h"
-#include "interaction/PickableOnHand.h"
 #include "player/PlayerCharacter.h"
 
 void HandPickableOption::OnCreated() {
@@ -21,31 +20,31 @@ void HandPickableOption::OnCreated() {
 
 void HandPickableOption::OnDestroyed() { StopListening(); }
 
-void HandPickableOption::PickableRef(engine::Ref<PickableOnHand> value) {
+void HandPickableOption::PickableRef(engine::Ref<IHeldObject> value) {
     StopListening();
     pickableRef = value;
     ListenTo(pickableRef.Get());
 }
 
-void HandPickableOption::ListenTo(PickableOnHand* pickable) {
+void HandPickableOption::ListenTo(IHeldObject* pickable) {
     if (!pickable) return;
-    openListener = pickable->onInteractedOnHand.Add([self = SelfRef<HandPickableOption>()] {
+    openListener = pickable->OnInteractedOnHand().Add([self = SelfRef<HandPickableOption>()] {
         if (HandPickableOption* option = self.Get()) option->Open();
     });
 }
 
 void HandPickableOption::StopListening() {
-    if (PickableOnHand* previous = pickableRef.Get(); previous && openListener != 0)
-        previous->onInteractedOnHand.Remove(openListener);
+    if (IHeldObject* previous = pickableRef.Get(); previous && openListener != 0)
+        previous->OnInteractedOnHand().Remove(openListener);
     openListener = 0;
 }
 
 void HandPickableOption::Open() {
     PlayerCharacter* player = PlayerCharacter::Instance.Get();
     if (!player || !player->Controllable()) return;
-    const PickableOnHand* pickable = pickableRef.Get();
-    ShowButton(destroyDialogRef.Get(), pickable && pickable->allowDestory);
-    ShowButton(dropDialogRef.Get(), pickable && pickable->allowDrop);
+    const IHeldObject* pickable = pickableRef.Get();
+    ShowButton(destroyDialogRef.Get(), pickable && pickable->AllowDestory());
+    ShowButton(dropDialogRef.Get(), pickable && pickable->AllowDrop());
     player->StopMoving();
 }
 
@@ -65,8 +64,8 @@ void HandPickableOption::Close() {
 
 void HandPickableOption::Refuse(engine::SceneObject* button) {
     if (!button) return;
-    if (const PickableOnHand* pickable = pickableRef.Get())
-        engine::Log::Info(pickable->Object().Name() + ": refused, it stays in the hand");
+    if (IHeldObject* pickable = pickableRef.Get())
+        engine::Log::Info(pickable->HeldComponent().Object().Name() + ": refused, it stays in the hand");
     // A shake still running ends where it began, so shakes never add up.
     if (refusalShake.IsActive()) refusalShake.Complete();
     refusalShake = engine::Tweens::PunchPosition(button->GetTransform(), {0.12f, 0, 0}, 0.4f, 8, 1);
@@ -75,7 +74,7 @@ void HandPickableOption::Refuse(engine::SceneObject* button) {
 }
 
 void HandPickableOption::OnDropClicked() {
-    if (const PickableOnHand* pickable = pickableRef.Get(); pickable && !pickable->allowDrop) {
+    if (const IHeldObject* pickable = pickableRef.Get(); pickable && !pickable->AllowDrop()) {
         Refuse(dropDialogRef.Get());
         return;
     }
@@ -84,7 +83,7 @@ void HandPickableOption::OnDropClicked() {
 }
 
 void HandPickableOption::OnDestoryClicked() {
-    if (const PickableOnHand* pickable = pickableRef.Get(); pickable && !pickable->allowDestory) {
+    if (const IHeldObject* pickable = pickableRef.Get(); pickable && !pickable->AllowDestory()) {
         Refuse(destroyDialogRef.Get());
         return;
     }

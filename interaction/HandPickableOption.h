@@ -5,9 +5,10 @@
 // it refuses: the button shakes and refusedAudio plays, and the object stays
 // in the hand. The player's own refusal is silent while it holds something,
 // so the button answers instead. Any tap on the walkable ground closes the
-// dialog. Its object is a child of the held
-// object, made from the object's optionTemplate; the template has the
-// buttons inactive.
+// dialog. Its object is a child of the held object, made from the object's
+// optionTemplate; the template has the buttons inactive. It knows its
+// object as an IHeldObject: the object makes the dialog, and the dialog
+// needs only what the hand needs.
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -18,8 +19,7 @@
 #include "engine/object/SceneObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/sched/Tween.h"
-
-class PickableOnHand;
+#include "player/IHeldObject.h"
 
 class HandPickableOption : public engine::Component {
     TQ_REFLECT(HandPickableOption)
@@ -31,9 +31,9 @@ public:
     void OnDropClicked();
     void OnDestoryClicked();
 
-    const engine::Ref<PickableOnHand>& PickableRef() const { return pickableRef; }
+    const engine::Ref<IHeldObject>& PickableRef() const { return pickableRef; }
     // Moves the Open listener from the previous object to `value`.
-    void PickableRef(engine::Ref<PickableOnHand> value);
+    void PickableRef(engine::Ref<IHeldObject> value);
 
     // Each has a 2D box collider and a sprite renderer, in itself or a child.
     engine::Ref<engine::SceneObject> destroyDialogRef;
@@ -50,10 +50,10 @@ private:
     void ShowButton(engine::SceneObject* button, bool allowed) const;
     // The answer of a button that is not offered: a shake and the refusal sound.
     void Refuse(engine::SceneObject* button);
-    void ListenTo(PickableOnHand* pickable);
+    void ListenTo(IHeldObject* pickable);
     void StopListening();
 
-    engine::Ref<PickableOnHand> pickableRef;
+    engine::Ref<IHeldObject> pickableRef;
     engine::CallbackList<>::Id openListener = 0;
     engine::Tween refusalShake;
 };
