@@ -12,6 +12,7 @@
 #include "engine/localization/Localization.h"
 #include "game/BuiltInAdsService.h"
 #include "game/RemoteConfig.h"
+#include "ui/LanguageChoice.h"
 #include "utils/DeviceTimeProvider.h"
 
 using namespace engine;
@@ -52,7 +53,11 @@ Result<std::unique_ptr<Engine>> PrepareGame(const PlayOptions& options, const st
     auto engine = std::make_unique<Engine>(config);
     CommandSequence::traceSteps = options.traceCommands;
     TQ_TRY(engine->LoadProject());
-    if (!options.language.empty()) engine->Service<Localization>().SetLanguage(options.language);
+    // The menu's stored choice, unless the command line names a language for this run.
+    if (options.language.empty())
+        LanguageChoice::ApplyStoredLanguage(*engine);
+    else
+        engine->Service<Localization>().SetLanguage(options.language);
 
     // Headless runs (and any run given --clock) see a device clock that starts
     // at a fixed UTC time and advances with game time, so they repeat exactly.

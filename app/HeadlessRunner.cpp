@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -41,7 +42,11 @@ int RunHeadless(const PlayOptions& options, const std::filesystem::path& executa
         script.Feed(engine, frame);
         engine.RunFrame(kFixedFrameTime);
         if (!dumps.AfterFrame(engine, frame)) return 1;
+        if (engine.QuitRequested()) {
+            Log::Info("The game quit");
+            break;
+        }
     }
-    frame = frames;
+    frame = std::min(frame, frames);
     return dumps.AtEnd(engine) ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/localization/Localization.h"
 #include "engine/ui/Text.h"
 
 void AdvertisementScreen::OnFirstFrame() {
@@ -28,7 +29,8 @@ void AdvertisementScreen::OnFrame() {
 
 void AdvertisementScreen::Refresh() {
     if (engine::Text* text = countdownTextRef.Get())
-        text->SetText("Reward in " + std::to_string(static_cast<int>(std::ceil(duration - elapsed))));
+        text->SetText(GetEngine().Service<engine::Localization>().GetText(RewardInKey) + " " +
+                      std::to_string(static_cast<int>(std::ceil(duration - elapsed))));
     if (engine::SceneObject* skip = skipButtonRef.Get()) skip->SetActive(elapsed >= skippableAfter);
     if (engine::Transform* animated = animatedRef.Get()) {
         const float swing = std::sin(elapsed * 3.0f);

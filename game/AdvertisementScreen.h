@@ -28,6 +28,8 @@ public:
     // Skip as soon as skipping is offered (headless runs).
     bool autoSkip = false;
     std::function<void(IAdvertisingService::ShowResult)> onEnded;
+    // The countdown's phrase, followed by the whole seconds left.
+    static constexpr const char* RewardInKey = "LOC_REWARD_IN";
 
     // Bound to the skip button; ignored before skipping is offered.
     void Skip();

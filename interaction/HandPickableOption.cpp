@@ -1,7 +1,11 @@
 #include "interaction/HandPickableOption.h"
 
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/sched/Tweens.h"
 #include "game/Messenger.h"
 #include "player/PlayerCharacter.h"
 
@@ -47,7 +51,8 @@ void HandPickableOption::Open() {
 void HandPickableOption::ShowButton(engine::SceneObject* button, bool allowed) const {
     if (!button) return;
     button->SetActive(true);
-    if (auto* collider = button->FindComponentInDescendants<engine::Collider2D>(true)) collider->SetEnabled(allowed);
+    // Tappable either way: a button that is not offered answers with a refusal.
+    if (auto* collider = button->FindComponentInDescendants<engine::Collider2D>(true)) collider->SetEnabled(true);
     if (auto* sprite = button->FindComponentInDescendants<engine::SpriteRenderer>(true))
         sprite->color = allowed ? engine::Color::White() : disableColor;
 }
@@ -57,12 +62,31 @@ void HandPickableOption::Close() {
     if (engine::SceneObject* button = dropDialogRef.Get()) button->SetActive(false);
 }
 
+void HandPickableOption::Refuse(engine::SceneObject* button) {
+    if (!button) return;
+    if (IHeldObject* pickable = pickableRef.Get())
+        engine::Log::Info(pickable->HeldComponent().Object().Name() + ": refused, it stays in the hand");
+    // A shake still running ends where it began, so shakes never add up.
+    if (refusalShake.IsActive()) refusalShake.Complete();
+    refusalShake = engine::Tweens::PunchPosition(button->GetTransform(), {0.12f, 0, 0}, 0.4f, 8, 1);
+    if (refusedAudio)
+        GetEngine().Service<engine::Audio>().PlayClipAtPoint(refusedAudio, button->GetTransform().Position());
+}
+
 void HandPickableOption::OnDropClicked() {
+    if (const IHeldObject* pickable = pickableRef.Get(); pickable && !pickable->AllowDrop()) {
+        Refuse(dropDialogRef.Get());
+        return;
+    }
     Close();
     if (PlayerCharacter* player = PlayerCharacter::Instance.Get()) player->DropOnHandObject();
 }
 
 void HandPickableOption::OnDestoryClicked() {
+    if (const IHeldObject* pickable = pickableRef.Get(); pickable && !pickable->AllowDestory()) {
+        Refuse(destroyDialogRef.Get());
+        return;
+    }
     Close();
     if (PlayerCharacter* player = PlayerCharacter::Instance.Get()) player->DestroyOnHandObject();
 }
@@ -72,6 +96,7 @@ TQ_REGISTER_COMPONENT(HandPickableOption, engine::Component) {
     type.Field("dropDialogRef", &HandPickableOption::dropDialogRef);
     type.Field("disableColor", &HandPickableOption::disableColor);
     type.Field("pickableRef", &HandPickableOption::pickableRef);
+    type.Field("refusedAudio", &HandPickableOption::refusedAudio);
     type.Operation("Open", &HandPickableOption::Open);
     type.Operation("Close", &HandPickableOption::Close);
     type.Operation("OnDropClicked", &HandPickableOption::OnDropClicked);

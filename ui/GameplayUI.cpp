@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/input/BackKey.h"
 #include "engine/localization/Localization.h"
 #include "engine/object/SceneObject.h"
 #include "game/GameController.h"
@@ -20,6 +21,24 @@ void GameplayUI::OnCreated() {
         if (auto* helper = VeskUtils::VeskSceneTransitionHelper::Instance().Get())
             helper->StartLoadingScene(MenuSceneName);
     };
+}
+
+void GameplayUI::OnEnabled() {
+    backKeyListener = GetEngine().Service<engine::BackKey>().pressed.Add([self = SelfRef<GameplayUI>()] {
+        if (GameplayUI* hud = self.Get()) hud->OnBackKey();
+    });
+}
+
+void GameplayUI::OnDisabled() {
+    if (auto* back = GetEngine().FindService<engine::BackKey>()) back->pressed.Remove(backKeyListener);
+}
+
+void GameplayUI::OnBackKey() {
+    if (TwoOptionPanel* panel = TwoOptionPanel::Instance.Get(); panel && panel->IsOpen()) {
+        panel->ClosePanel();
+        return;
+    }
+    BackToMenu();
 }
 
 void GameplayUI::BackToMenu() {

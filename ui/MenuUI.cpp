@@ -2,10 +2,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/input/BackKey.h"
+#include "engine/localization/Localization.h"
 #include "engine/ui/Text.h"
 #include "game/AdsUtilities.h"
 #include "game/GameController.h"
 #include "game/GameSaveManager.h"
+#include "ui/GameplayUI.h"
+#include "ui/TwoOptionPanel.h"
 #include "utils/GameMusicController.h"
 #include "utils/VeskSceneTransitionHelper.h"
 #include "utils/VeskTime.h"
@@ -76,9 +80,56 @@ void MenuUI::OnFrame() {
     }
 }
 
+void MenuUI::OnEnabled() {
+    backKeyListener = GetEngine().Service<engine::BackKey>().pressed.Add([self = SelfRef<MenuUI>()] {
+        if (MenuUI* menu = self.Get()) menu->OnBackKey();
+    });
+}
+
+void MenuUI::OnDisabled() {
+    if (auto* back = GetEngine().FindService<engine::BackKey>()) back->pressed.Remove(backKeyListener);
+}
+
+void MenuUI::Ask(const char* questionKey, std::function<void()> onYes) {
+    TwoOptionPanel* panel = TwoOptionPanel::Instance.Get();
+    if (!panel) {
+        engine::Log::Warning(std::string("MenuUI: no dialog to ask ") + questionKey);
+        return;
+    }
+    engine::Localization& texts = GetEngine().Service<engine::Localization>();
+    auto close = [] {
+        if (TwoOptionPanel* open = TwoOptionPanel::Instance.Get()) open->ClosePanel();
+    };
+    panel->StartOptionPanel(texts.GetText(GameplayUI::NoKey), close, texts.GetText(GameplayUI::YesKey),
+                            std::move(onYes), texts.GetText(questionKey), true);
+}
+
 void MenuUI::NewGame() {
+    const GameSaveManager* saves = GameController::GameSaveManager.Get();
+    if (!saves || !saves->CheckValidSave()) {
+        StartNewGame();
+        return;
+    }
+    Ask(NewGameQuestionKey, [self = SelfRef<MenuUI>()] {
+        if (TwoOptionPanel* panel = TwoOptionPanel::Instance.Get()) panel->ClosePanel();
+        if (MenuUI* menu = self.Get()) menu->StartNewGame();
+    });
+}
+
+void MenuUI::StartNewGame() {
+    onNewGameStarted.Invoke();
     if (GameController* controller = GameController::Instance.Get()) controller->ClearSave();
     if (auto* helper = VeskUtils::VeskSceneTransitionHelper::Instance().Get()) helper->StartLoadingScene(firstSceneName);
+}
+
+void MenuUI::OnBackKey() {
+    if (TwoOptionPanel* panel = TwoOptionPanel::Instance.Get(); panel && panel->IsOpen()) {
+        panel->ClosePanel();
+        return;
+    }
+    Ask(QuitQuestionKey, [self = SelfRef<MenuUI>()] {
+        if (MenuUI* menu = self.Get()) menu->GetEngine().RequestQuit();
+    });
 }
 
 void MenuUI::Continue() {
@@ -106,6 +157,7 @@ TQ_REGISTER_COMPONENT(MenuUI, engine::Component) {
     type.Field("ugradeInfoObj", &MenuUI::ugradeInfoObj);
     type.Field("upgradeCountdownTimerText", &MenuUI::upgradeCountdownTimerText);
     type.Field("adsEnabled", &MenuUI::adsEnabled);
+    type.Field("onNewGameStarted", &MenuUI::onNewGameStarted);
     type.Operation("NewGame", &MenuUI::NewGame);
     type.Operation("Continue", &MenuUI::Continue);
     type.Operation("WatchAdsButtonClicked", &MenuUI::WatchAdsButtonClicked);

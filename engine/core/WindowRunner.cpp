@@ -11,6 +11,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/content/Preferences.h"
+#include "engine/input/BackKey.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/DebugOverlay.h"
 #include "engine/render/Renderer.h"
@@ -197,7 +198,7 @@ Result<void> RunWindow(Engine& engine, const WindowOptions& options, const Frame
                         if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointerInWindow = false;
                         break;
                     case SDL_KEYDOWN:
-                        if (event.key.keysym.sym == SDLK_ESCAPE) running = false;
+                        if (event.key.keysym.sym == SDLK_ESCAPE) engine.Service<BackKey>().Press();
                         if (event.key.keysym.sym == SDLK_F1) renderer.overlayEnabled = !renderer.overlayEnabled;
                         if (event.key.keysym.sym == SDLK_F11) {
                             fullscreen = !fullscreen;
@@ -245,6 +246,7 @@ Result<void> RunWindow(Engine& engine, const WindowOptions& options, const Frame
             // The first frame, and frames after a stall, run as one ordinary frame.
             float deltaTime = count == 0 || elapsed <= 0 ? 1.0f / 60.0f : std::min(elapsed, kLongestFrame);
             RunOneFrame(engine, frame, deltaTime);
+            if (engine.QuitRequested()) running = false;
             // Things move under a still mouse too: asked again every frame.
             const bool overTappable = pointerInWindow && inView(pointerAt) &&
                                       ShowsTapCursor(engine, pointerAt, options.cursorLayers);

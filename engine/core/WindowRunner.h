@@ -35,8 +35,9 @@ struct WindowOptions {
     unsigned cursorLayers = kAllLayers;
 };
 
-// Opens the window and runs until it is closed or Escape is pressed. Mouse
-// and touch become pointer input, F1 toggles the debug overlay, F11 full
+// Opens the window and runs until it is closed or the game asks to quit
+// (Engine::RequestQuit). Mouse and touch become pointer input, Escape the
+// back key (BackKey.h), F1 toggles the debug overlay, F11 full
 // screen, - and + lower and raise the volume, Tab and Enter move and press
 // the UI focus, the mouse wheel scrolls scroll views; the cursor is a hand
 // over something a tap reaches. The window's size, full screen and the

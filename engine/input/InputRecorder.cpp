@@ -3,6 +3,7 @@
 #include "engine/base/Files.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
+#include "engine/input/BackKey.h"
 #include "engine/object/EngineContext.h"
 
 namespace engine {
@@ -10,10 +11,14 @@ namespace engine {
 InputRecorder::InputRecorder(EngineContext& engine) : engine(engine) {
     listener = engine.Service<PointerInput>().queued.Add(
         [this](PointerInput::Action action, Vector2 point) { OnQueued(action, point); });
+    backListener = engine.Service<BackKey>().queued.Add([this] {
+        events.push_back({{"frame", this->engine.Clock().FrameCount() + 1}, {"type", "key"}, {"key", "Escape"}});
+    });
 }
 
 InputRecorder::~InputRecorder() {
     if (PointerInput* pointer = engine.FindService<PointerInput>()) pointer->queued.Remove(listener);
+    if (BackKey* back = engine.FindService<BackKey>()) back->queued.Remove(backListener);
 }
 
 void InputRecorder::OnQueued(PointerInput::Action action, Vector2 screenPoint) {

@@ -1,8 +1,9 @@
 #pragma once
-// Records the pointer events of a session as an input script (InputScript.h)
-// that a headless run replays. Each event is stored with the frame that
-// dispatches it and as a world point, taken through the main camera when it
-// is queued, with that camera's position and size beside it: a replay turns
+// Records the pointer events and back-key presses of a session as an input
+// script (InputScript.h) that a headless run replays. Each event is stored
+// with the frame that dispatches it, a pointer event as a world point taken
+// through the main camera when it is queued, with that camera's position and
+// size beside it: a replay turns
 // the point back into a screen point through its own camera, so another
 // window size replays the same, and a replay whose camera stands elsewhere
 // (a run that went another way) says so.
@@ -38,6 +39,7 @@ private:
 
     EngineContext& engine;
     CallbackList<PointerInput::Action, Vector2>::Id listener;
+    CallbackList<>::Id backListener;
     nlohmann::json events = nlohmann::json::array();
     bool pressed = false;
 };

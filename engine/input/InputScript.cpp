@@ -9,6 +9,7 @@
 #include "engine/base/Quote.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
+#include "engine/input/BackKey.h"
 #include "engine/input/PointerInput.h"
 
 namespace engine {
@@ -47,7 +48,7 @@ Result<InputScript> InputScript::Parse(const nlohmann::json& root, const std::st
         if (!entry.is_object()) return MakeError(where + ": expected an object, got " + DescribeJson(entry));
         for (auto it = entry.begin(); it != entry.end(); ++it)
             if (it.key() != "frame" && it.key() != "type" && it.key() != "screen" && it.key() != "world" &&
-                it.key() != "camera")
+                it.key() != "camera" && it.key() != "key")
                 return MakeError(where + ": unknown key " + Quote(it.key()));
 
         Event event;
@@ -63,7 +64,19 @@ Result<InputScript> InputScript::Parse(const nlohmann::json& root, const std::st
         else if (type == "move") event.type = EventType::Move;
         else if (type == "release") event.type = EventType::Release;
         else if (type == "tap") event.type = EventType::Tap;
-        else return MakeError(where + ": \"type\" must be \"press\", \"move\", \"release\" or \"tap\"");
+        else if (type == "key") event.type = EventType::Key;
+        else return MakeError(where + ": \"type\" must be \"press\", \"move\", \"release\", \"tap\" or \"key\"");
+
+        if (event.type == EventType::Key) {
+            if (!entry.contains("key") || entry["key"] != "Escape")
+                return MakeError(where + ": \"key\" must be \"Escape\", got " +
+                                 (entry.contains("key") ? DescribeJson(entry["key"]) : std::string("nothing")));
+            if (entry.contains("screen") || entry.contains("world") || entry.contains("camera"))
+                return MakeError(where + ": a key event has no \"screen\", \"world\" or \"camera\"");
+            script.events.push_back(event);
+            continue;
+        }
+        if (entry.contains("key")) return MakeError(where + ": \"key\" goes with \"type\": \"key\"");
 
         const bool hasScreen = entry.contains("screen");
         const bool hasWorld = entry.contains("world");
@@ -93,6 +106,10 @@ void InputScript::Feed(EngineContext& engine, long long frame) const {
                                   [](const Event& event, long long f) { return event.frame < f; });
     PointerInput& pointer = engine.Service<PointerInput>();
     for (auto it = first; it != events.end() && it->frame == frame; ++it) {
+        if (it->type == EventType::Key) {
+            engine.Service<BackKey>().Press();
+            continue;
+        }
         Vector2 screen = it->point;
         if (it->world) {
             Screen* display = engine.FindService<Screen>();
@@ -118,6 +135,7 @@ void InputScript::Feed(EngineContext& engine, long long frame) const {
             case EventType::Move: pointer.Move(screen); break;
             case EventType::Release: pointer.Release(screen); break;
             case EventType::Tap: pointer.Tap(screen); break;
+            case EventType::Key: break;
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Pointer events for headless runs, by frame, fed into PointerInput so that
-// a scripted tap travels the same way as a real one.
+// Pointer and key events for headless runs, by frame, fed into PointerInput
+// and BackKey so that a scripted tap or Escape travels the same way as a
+// real one.
 //
 // The file is a JSON object with one key, "events", a list of events in
 // the order of their frames:
@@ -9,17 +10,20 @@
 //     {"frame": 30, "type": "tap", "world": [2.5, -1]},
 //     {"frame": 60, "type": "press", "screen": [640, 360]},
 //     {"frame": 61, "type": "move", "screen": [700, 360]},
-//     {"frame": 75, "type": "release", "screen": [700, 360]}
+//     {"frame": 75, "type": "release", "screen": [700, 360]},
+//     {"frame": 90, "type": "key", "key": "Escape"}
 //   ]}
 //
 // "frame"   whole number, 1 or more: the event is fed before that frame runs
 //           (frame 1 is the first frame). Events of one frame go in file order.
-// "type"    "press", "move", "release", or "tap" (a press and a release at
-//           the same point in the same frame).
+// "type"    "press", "move", "release", "tap" (a press and a release at
+//           the same point in the same frame), or "key".
+// "key"     with "type": "key", the key pressed: "Escape" (the back key,
+//           BackKey.h). A key event has no point.
 // "screen"  [x, y] in pixels, origin at the bottom-left of the screen; or
 // "world"   [x, y] in world units, turned into a screen point by the main
 //           camera when the event is fed (so after the camera has moved).
-//           Exactly one of the two.
+//           Exactly one of the two for a pointer event.
 // "camera"  optional, with "world": [x, y, size], where the main camera stood
 //           and its orthographic size when the event was recorded. A replay
 //           whose camera stands elsewhere logs one warning: it has gone
@@ -41,7 +45,7 @@ class PointerInput;
 
 class InputScript {
 public:
-    enum class EventType { Press, Move, Release, Tap };
+    enum class EventType { Press, Move, Release, Tap, Key };
     struct Event {
         long long frame = 1;
         EventType type = EventType::Tap;
@@ -59,7 +63,7 @@ public:
     // The last frame with an event; 0 without events.
     long long LastFrame() const { return events.empty() ? 0 : events.back().frame; }
 
-    // Queues the events of `frame` on the engine's pointer. A world point
+    // Queues the events of `frame` on the engine's pointer and back key. A world point
     // with no main camera is logged and skipped.
     void Feed(EngineContext& engine, long long frame) const;
     // The same for the frame the engine runs next: call it before RunFrame.

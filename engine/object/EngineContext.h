@@ -86,6 +86,12 @@ public:
         return it == serviceIndex.end() ? nullptr : static_cast<T*>(it->second);
     }
 
+    // The game asks whoever runs the frames (the window, a headless run) to
+    // stop after this frame: a quit the player confirmed. The engine itself
+    // runs on if it is asked for more frames.
+    void RequestQuit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
+
 protected:
     // Makes the kept scene and an empty active one, and becomes current.
     explicit EngineContext(EngineConfig config);
@@ -126,6 +132,7 @@ private:
     int activePropagations = 0;
     std::vector<std::function<void()>> deferredMoves;
     EngineContext* previousCurrent = nullptr;
+    bool quitRequested = false;
 };
 
 template <class T>

@@ -1,7 +1,7 @@
 // The HUD and the menu as a player meets them, through the real executable:
 // an advertisement watched from the menu with a served configuration makes
 // the next level's walk 1.25 times faster; the key dragged from the bar
-// opens the garden door; the confirmed way back to the menu saves, and
+// (opened again through the hat) opens the east door; the confirmed way back to the menu saves, and
 // continue restores the level; off-screen pictures of the open bar and of
 // the menu's offer.
 #include <gtest/gtest.h>
@@ -96,10 +96,11 @@ TEST_F(HudFlowTest, AnAdvertisementWatchedInTheMenuMakesTheNextLevelsWalkFaster)
     EXPECT_NEAR(faster / normal, 1.25, 0.01) << faster << " against " << normal;
 }
 
-TEST_F(HudFlowTest, TheKeyDraggedFromTheBarOntoTheGardenDoorOpensIt) {
-    std::string log = Play("Level_1_1_drag_key_onto_door", 1050, " --scene Level_1_1 --dump-at 470");
+TEST_F(HudFlowTest, TheKeyDraggedFromTheBarOntoTheEastDoorOpensIt) {
+    std::string log = Play("Level_1_1_drag_key_onto_door", 1300, " --scene Level_1_1 --dump-at 470,890");
     EXPECT_NE(log.find("Key: picked"), std::string::npos) << log;
-    EXPECT_NE(log.find("GardenDoor: opened"), std::string::npos) << log;
+    EXPECT_NE(log.find("Hat: opened"), std::string::npos) << log;
+    EXPECT_NE(log.find("EastDoor: opened"), std::string::npos) << log;
 
     nlohmann::json beforeDrag = Dump("dump.470.json");
     const nlohmann::json* bar = Object(beforeDrag, "GameplayHUD/InventoryBar");
@@ -108,8 +109,11 @@ TEST_F(HudFlowTest, TheKeyDraggedFromTheBarOntoTheGardenDoorOpensIt) {
     EXPECT_EQ((*Component(beforeDrag, "GameplayHUD/InventoryBar", "InventoryUI"))["properties"]["ButtonItems"],
               nlohmann::json::array({"Key"}));
 
+    EXPECT_EQ((*Object(Dump("dump.890.json"), "GameplayHUD/InventoryBar"))["activeSelf"], true)
+        << "the walk hid the bar, the hat opened it again";
+
     nlohmann::json after = Dump();
-    EXPECT_EQ((*Object(after, "GardenDoor/Open"))["activeSelf"], true);
+    EXPECT_EQ((*Object(after, "EastDoor/Open"))["activeSelf"], true);
     EXPECT_EQ((*Component(after, "GameController", "Inventory"))["properties"]["ItemNames"], nlohmann::json::array());
     EXPECT_EQ((*Component(after, "GameplayHUD/InventoryBar", "InventoryUI"))["properties"]["ButtonItems"],
               nlohmann::json::array());

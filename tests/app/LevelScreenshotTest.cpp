@@ -173,7 +173,7 @@ TEST_P(LevelScreenshotTest, ThePlayerTheExitsAndTheInteractiveObjectsAreDrawnWhe
 INSTANTIATE_TEST_SUITE_P(
     EveryLevel, LevelScreenshotTest,
     ::testing::Values(Shot{"Level_1_1_start", "Level_1_1", "", 2},
-                      Shot{"Level_1_1_east", "Level_1_1", "Level_1_1_walk_and_exit.json", 399},
+                      Shot{"Level_1_1_east", "Level_1_1", "Level_1_1_walk_and_exit.json", 1099},
                       Shot{"Level_1_2_start", "Level_1_2", "", 2},
                       Shot{"Level_1_2_east", "Level_1_2", "Level_1_2_through_the_gate.json", 510},
                       Shot{"Level_1_3_start", "Level_1_3", "", 2},

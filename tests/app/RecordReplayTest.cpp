@@ -1,5 +1,6 @@
 // A window session recorded with --record and replayed headless: the same
-// player position and inventory; and the dumps of --dump-at.
+// player position and inventory, Escape recorded and replayed too; and the
+// dumps of --dump-at.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -54,6 +55,28 @@ TEST(RecordReplayTest, ARecordedWindowSessionReplaysHeadlessToTheSameState) {
     EXPECT_EQ(InventoryOf(inWindow), nlohmann::json::array({"Key"}));
     EXPECT_EQ(InventoryOf(replayed), InventoryOf(inWindow));
     EXPECT_EQ(ObjectAt(replayed, "Player")["position"], ObjectAt(inWindow, "Player")["position"]);
+}
+
+TEST(RecordReplayTest, EscapeIsRecordedAndReplayed) {
+    testsupport::TempDataFolder folder;
+    folder.SkipFirstTimeOpening();
+    const std::string common = " --scene Level_1_1 --frames 400 --save-dir '" + (folder.root / "save").string() + "'";
+    apptest::RunResult window = apptest::RunApp(
+        "play --input '" TAPQUEST_SOURCE_DIR "/tests/data/scripts/Level_1_1_escape_to_menu.json' --record '" +
+            (folder.root / "recorded.json").string() + "' --dump-state '" + (folder.root / "window.json").string() +
+            "'" + common,
+        {}, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+    ASSERT_EQ(window.status, 0) << window.output;
+    nlohmann::json recorded = Read(folder.root / "recorded.json");
+    ASSERT_EQ(recorded["events"].size(), 4u) << recorded.dump();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(recorded["events"][i], (nlohmann::json{{"frame", 200 + 20 * i}, {"type", "key"}, {"key", "Escape"}}));
+    EXPECT_EQ(Read(folder.root / "window.json")["activeScene"], "MenuScene");
+
+    apptest::RunResult replay = apptest::RunApp("play --headless --input '" + (folder.root / "recorded.json").string() +
+                                                "' --dump-state '" + (folder.root / "replay.json").string() + "'" + common);
+    ASSERT_EQ(replay.status, 0) << replay.output;
+    EXPECT_EQ(Read(folder.root / "replay.json")["activeScene"], "MenuScene");
 }
 
 TEST(RecordReplayTest, DumpsAtGivenFramesGoBesideTheFinalDump) {

@@ -1,5 +1,6 @@
 // The whole game as a player goes through it, by the real executable: the
-// menu, new game, the story cards, Level_1_1, the key, the east door; then
+// menu, new game, the story cards, Level_1_1, the key, the east door it
+// opens, an apple from the tree, through the door; then
 // the save as `tapquest save inspect` shows it, and continue from the menu.
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ protected:
 
 TEST_F(StoryFlowTest, NewGameThenContinueRestoresTheSceneTheItemsAndTheStoryEvents) {
     std::string output;
-    nlohmann::json played = Play("NewGame_pick_key_and_exit", 2600, output);
+    nlohmann::json played = Play("NewGame_pick_key_and_exit", 3000, output);
     ASSERT_FALSE(played.is_discarded());
     EXPECT_EQ(played["activeScene"], "Level_1_2");
     EXPECT_NE(output.find("Key: picked"), std::string::npos) << output;
@@ -50,8 +51,9 @@ TEST_F(StoryFlowTest, NewGameThenContinueRestoresTheSceneTheItemsAndTheStoryEven
     nlohmann::json save = nlohmann::json::parse(inspect.output);
     EXPECT_EQ(save["sceneName"], "Level_1_2");
     EXPECT_EQ(save["startPointIndex"], 0);
-    EXPECT_EQ(save["items"], nlohmann::json::array({"Key"}));
-    EXPECT_EQ(save["eventsSave"], nlohmann::json::array({"Level_1_1_KeyPicked"}));
+    EXPECT_EQ(save["items"], nlohmann::json::array({"Apple"})) << "the key stayed in the door";
+    EXPECT_EQ(save["eventsSave"],
+              nlohmann::json::array({"Level_1_1_KeyPicked", "Level_1_1_EastDoorOpened", "Level_1_1_ApplePicked"}));
 
     nlohmann::json continued = Play("Menu_continue", 300, output);
     ASSERT_FALSE(continued.is_discarded());
@@ -59,10 +61,11 @@ TEST_F(StoryFlowTest, NewGameThenContinueRestoresTheSceneTheItemsAndTheStoryEven
     const nlohmann::json* inventory = Component(continued, "GameController", "Inventory");
     const nlohmann::json* controller = Component(continued, "GameController", "GameController");
     ASSERT_TRUE(inventory && controller);
-    EXPECT_EQ((*inventory)["properties"]["ItemNames"], nlohmann::json::array({"Key"}));
+    EXPECT_EQ((*inventory)["properties"]["ItemNames"], nlohmann::json::array({"Apple"}));
     // The yard's scripted moment lights the lamp again and records it.
     EXPECT_EQ((*controller)["properties"]["OccuredEvents"],
-              nlohmann::json::array({"Level_1_1_KeyPicked", "Level_1_2_LampLit"}));
+              nlohmann::json::array({"Level_1_1_KeyPicked", "Level_1_1_EastDoorOpened", "Level_1_1_ApplePicked",
+                                     "Level_1_2_LampLit"}));
 }
 
 // Event IDs are bytes as the save holds them; those that are not UTF-8 are

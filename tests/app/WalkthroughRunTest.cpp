@@ -143,12 +143,13 @@ TEST(GameWalkthroughTest, FromTheMenuThroughEveryLevelToTheEndingAndContinueLand
     testsupport::TempDataFolder folder;
     const std::filesystem::path dump = folder.root / "game.json";
     apptest::RunResult run = apptest::RunApp(
-        "play --headless --frames 11400 --save-dir '" + (folder.root / "save").string() + "' --input '" TAPQUEST_SOURCE_DIR
+        "play --headless --frames 11900 --save-dir '" + (folder.root / "save").string() + "' --input '" TAPQUEST_SOURCE_DIR
         "/tests/data/scripts/Game_menu_to_ending.json' --dump-state '" + dump.string() + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("error"), std::string::npos) << run.output;
     const std::vector<std::string> story = {
         "Level_1_1: the intro begins",          "Key: picked",
+        "EastDoor: locked, it needs the key",   "EastDoor: opened",
         "Level_1_2: came in through the west door", "Level_1_2: the gate opens",
         "Level_1_3: came in from the well yard", "GateLock: the field lifts the bar, the gate opens",
         "Level_2_1: came in from the village",  "GearCounter: three gears, the exit opens",
@@ -172,7 +173,8 @@ TEST(GameWalkthroughTest, FromTheMenuThroughEveryLevelToTheEndingAndContinueLand
     const nlohmann::json save = nlohmann::json::parse(inspect.output);
     EXPECT_EQ(save["sceneName"], "Level_2_3");
     EXPECT_EQ(save["startPointIndex"], 0);
-    EXPECT_EQ(save["eventsSave"], nlohmann::json::array({"Level_1_1_KeyPicked", "Level_1_2_LampLit", "Game_Finished"}));
+    EXPECT_EQ(save["eventsSave"], nlohmann::json::array({"Level_1_1_KeyPicked", "Level_1_1_EastDoorOpened", "Level_1_2_LampLit",
+                                                   "Game_Finished"}));
 
     const std::filesystem::path continued = folder.root / "continued.json";
     apptest::RunResult again = apptest::RunApp("play --headless --frames 300" + saveDir + " --input '" TAPQUEST_SOURCE_DIR

@@ -94,7 +94,7 @@ protected:
     engine::LogCapture log;
 };
 
-TEST_F(InteractionScriptedRunTest, TheKeyIsPickedAndOpensTheDoorFromTheInventory) {
+TEST_F(InteractionScriptedRunTest, TheKeyIsPickedAndOpensTheEastDoorFromTheInventory) {
     // Tap the key: the player walks to it and picks it.
     TapOn("Key", {0, 0.1f});
     ASSERT_TRUE(RunUntil([&] { return GameController::Inventory->Contains("Key"); }));
@@ -104,7 +104,15 @@ TEST_F(InteractionScriptedRunTest, TheKeyIsPickedAndOpensTheDoorFromTheInventory
     ASSERT_TRUE(RunUntil([&] { return player->Controllable(); }));
 
     // Offer it to the door from the inventory, as a drop on the door does.
-    auto& door = Find<InteractableWithRequiredItem>("GardenDoor");
+    // Level/EastDoor is the start point beside it; the door is the root object.
+    engine::SceneObject* doorObject = nullptr;
+    for (const auto& root : engine->ActiveScene().Roots())
+        if (root->Name() == "EastDoor") doorObject = root.get();
+    ASSERT_TRUE(doorObject);
+    auto& door = *doorObject->FindComponent<InteractableWithRequiredItem>();
+    auto& exit = *doorObject->FindComponent<InteractableWithRequiredPosition>();
+    ASSERT_NE(static_cast<InteractableWithRequiredPosition*>(&door), &exit) << "the exit is the door's second part";
+    EXPECT_FALSE(exit.Enabled()) << "the way east is shut until the key opens it";
     long long interactedAt = -1, openedAt = -1;
     door.onInteractedSuccess.AddListener([&] { interactedAt = engine->Clock().FrameCount(); });
     door.requires_[0].onCorrect.AddListener([&] { openedAt = engine->Clock().FrameCount(); });
@@ -112,9 +120,11 @@ TEST_F(InteractionScriptedRunTest, TheKeyIsPickedAndOpensTheDoorFromTheInventory
     ASSERT_TRUE(RunUntil([&] { return openedAt >= 0; }));
     EXPECT_EQ(openedAt - interactedAt, 84);  // 1.4 s
     EXPECT_FALSE(GameController::Inventory->Contains("Key"));
-    EXPECT_TRUE(log.Contains("GardenDoor: opened"));
-    EXPECT_TRUE(engine->FindObject("GardenDoor")->FindChild("Open")->ActiveSelf());
-    EXPECT_TRUE(GameController::EventsManager->CheckEventOccured("Level_1_1_GardenDoorOpened"));
+    EXPECT_TRUE(log.Contains("EastDoor: opened"));
+    EXPECT_TRUE(doorObject->FindChild("Open")->ActiveSelf());
+    EXPECT_TRUE(GameController::EventsManager->CheckEventOccured("Level_1_1_EastDoorOpened"));
+    EXPECT_FALSE(door.Enabled());
+    EXPECT_TRUE(exit.Enabled()) << "a tap on the open door now leaves";
 }
 
 TEST_F(InteractionScriptedRunTest, TheCrateIsCarriedAndPutDownThroughItsDialog) {

@@ -95,19 +95,47 @@ TEST_F(PickableOnHandTest, TappingTheHeldObjectOpensItsDialogWithoutAnimation) {
     EXPECT_EQ(events, Events{"Crate:success"});
     EXPECT_TRUE(player->Controllable());
 
-    // Throwing away is offered, putting down is not (allowDrop is off by default).
+    // Throwing away is offered, putting down is not (allowDrop is off by
+    // default): that button is greyed, and still takes a tap to refuse it.
     struct Expected {
         const char* button;
-        bool tappable;
         engine::Color color;
     };
-    for (const Expected& e : {Expected{"Destroy", true, engine::Color::White()},
-                              Expected{"Drop", false, engine::Color{0.5f, 0.5f, 0.5f, 0.5f}}}) {
+    for (const Expected& e : {Expected{"Destroy", engine::Color::White()},
+                              Expected{"Drop", engine::Color{0.5f, 0.5f, 0.5f, 0.5f}}}) {
         engine::SceneObject& button = Button(e.button);
         EXPECT_TRUE(button.ActiveSelf()) << e.button;
-        EXPECT_EQ(button.FindComponent<engine::Collider2D>()->Enabled(), e.tappable) << e.button;
+        EXPECT_TRUE(button.FindComponent<engine::Collider2D>()->Enabled()) << e.button;
         EXPECT_EQ(button.FindComponent<engine::SpriteRenderer>()->color, e.color) << e.button;
     }
+}
+
+TEST_F(PickableOnHandTest, AButtonNotOfferedRefusesWithAShakeAndASoundAndTheObjectStaysInTheHand) {
+    Start();
+    PickableOnHand& crate = MakeCrate([](PickableOnHand& made) { made.allowDestory = false; });
+    crate.optionRef->refusedAudio = Clip("No");
+    PickUp(crate);
+    crate.OnPointerTapped({});
+    events.clear();
+    const engine::Vector3 destroyAt = Button("Destroy").GetTransform().LocalPosition();
+    const engine::Vector3 dropAt = Button("Drop").GetTransform().LocalPosition();
+
+    // Throw-away twice, the second while the first shake runs, and put-down once.
+    Button("Destroy").FindComponent<TapTrigger>()->OnPointerTapped({});
+    RunFrames(3);
+    EXPECT_NE(Button("Destroy").GetTransform().LocalPosition(), destroyAt) << "the button shakes";
+    Button("Destroy").FindComponent<TapTrigger>()->OnPointerTapped({});
+    Button("Drop").FindComponent<TapTrigger>()->OnPointerTapped({});
+    RunSeconds(1);
+
+    EXPECT_EQ(player->OnHandObject().Get(), &crate);
+    EXPECT_TRUE(crate.IsOnHand());
+    EXPECT_TRUE(Button("Destroy").ActiveSelf()) << "the dialog stays open";
+    EXPECT_EQ(events, Events{}) << "neither thrown away nor put down";
+    EXPECT_EQ(SoundsPlayed().size(), 3u);
+    for (const std::string& sound : SoundsPlayed()) EXPECT_EQ(sound.substr(0, 3), "No@") << sound;
+    EXPECT_EQ(Button("Destroy").GetTransform().LocalPosition(), destroyAt) << "shakes never add up";
+    EXPECT_EQ(Button("Drop").GetTransform().LocalPosition(), dropAt);
 }
 
 TEST_F(PickableOnHandTest, OpeningStopsTheWalkAndAGroundTapCloses) {

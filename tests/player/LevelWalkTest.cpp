@@ -13,6 +13,7 @@
 #include "engine/content/ObjectTemplate.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/PointerInput.h"
+#include "game/EventsManager.h"
 #include "game/GameController.h"
 #include "game/GameSaveManager.h"
 #include "game/Messenger.h"
@@ -82,6 +83,8 @@ TEST_F(LevelWalkTest, ATapBeyondTheRockWalksAroundItOntoTheExactPoint) {
 }
 
 TEST_F(LevelWalkTest, TheDoorsLeadBetweenTheLevelsThroughTheirStartPoints) {
+    // The key opened the east door earlier: the loaded level shows it open.
+    GameController::EventsManager->SetEventOccured("Level_1_1_EastDoorOpened");
     ASSERT_TRUE(engine.LoadScene("Level_1_1"));
     engine.RunFrame(kFrame);
     std::vector<engine::Vector2> clicked;
@@ -106,6 +109,7 @@ TEST_F(LevelWalkTest, TheDoorsLeadBetweenTheLevelsThroughTheirStartPoints) {
     EXPECT_EQ(PlayerPosition().XY(), (engine::Vector2{12, 0.5f}));
     EXPECT_TRUE(log.Contains("Level_1_1: came back through the east door"));
     EXPECT_EQ(GameController::GameSaveManager->LoadData().startPointIndex, 1);
+    walkThroughDoor({14, 1.7f}, "Level_1_2");  // still open on the way back
 
     EXPECT_TRUE(clicked.empty());  // the doors took the taps, not the ground
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);

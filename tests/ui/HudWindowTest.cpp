@@ -1,5 +1,6 @@
 // The bundled game in the window (SDL's dummy video driver), played with the
-// mouse: the key picked into the bar and dragged onto the garden door, the
+// mouse: the key picked into the bar, the bar opened again through the hat
+// after the walk east and the key dragged onto the east door, the
 // menu button's question answered "no"; and in the menu, the advertisement
 // offered by a served configuration and left by its skip button.
 #include <gtest/gtest.h>
@@ -78,10 +79,13 @@ protected:
         PushMouse(SDL_MOUSEBUTTONUP, screen);
     }
     bool Logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
-    // By path: the first part names an object, the rest its descendants.
+    // By path: the first part names a root object, the rest its descendants.
     bool ActiveAt(const std::string& path) const {
         const std::size_t slash = path.find('/');
-        const engine::SceneObject* object = engine.FindObject(path.substr(0, slash));
+        const engine::SceneObject* object = nullptr;
+        for (const engine::Scene* scene : engine.LoadedScenes())
+            for (const auto& root : scene->Roots())
+                if (!object && root->Name() == path.substr(0, slash)) object = root.get();
         if (object && slash != std::string::npos) object = object->FindChild(path.substr(slash + 1));
         return object && object->ActiveInHierarchy();
     }
@@ -95,21 +99,25 @@ protected:
 TEST_F(HudWindowTest, TheKeyGoesFromTheBarOntoTheDoorAndTheMenuQuestionIsAnsweredNo) {
     Start("Level_1_1");  // its intro takes the first two seconds
     bool barShownBeforeDrag = false, questionAsked = false;
-    Play(850, {
-                  {180, [&] { Click(ScreenOf({-10, -2.5f})); }},
-                  {470, [&] { barShownBeforeDrag = ActiveAt("GameplayHUD/InventoryBar/InventoryItemButton/Icon"); }},
-                  {480, [&] { PushMouse(SDL_MOUSEBUTTONDOWN, {320, 71}); }},
-                  {481, [&] { PushMouse(SDL_MOUSEMOTION, {322, 150}); }},
-                  {485, [&] { PushMouse(SDL_MOUSEMOTION, ScreenOf({-11, 3.9f})); }},
-                  {490, [&] { PushMouse(SDL_MOUSEBUTTONUP, ScreenOf({-11, 3.9f})); }},
-                  {750, [&] { Click({1175, 664}); }},
-                  {760, [&] { questionAsked = TwoOptionPanel::Instance && TwoOptionPanel::Instance->IsOpen(); }},
-                  {770, [&] { Click({490, 270}); }},
-              });
+    Play(1350, {
+                   {180, [&] { Click(ScreenOf({-10, -2.5f})); }},
+                   {470, [&] { barShownBeforeDrag = ActiveAt("GameplayHUD/InventoryBar/InventoryItemButton/Icon"); }},
+                   // Walk east in two taps, each inside the view.
+                   {480, [&] { Click(ScreenOf({-2, 0})); }},
+                   {700, [&] { Click(ScreenOf({6, 0})); }},
+                   {950, [&] { Click({62, 668}); }},  // the hat
+                   {970, [&] { PushMouse(SDL_MOUSEBUTTONDOWN, {320, 71}); }},
+                   {971, [&] { PushMouse(SDL_MOUSEMOTION, {322, 150}); }},
+                   {975, [&] { PushMouse(SDL_MOUSEMOTION, ScreenOf({14, 1.75f})); }},
+                   {980, [&] { PushMouse(SDL_MOUSEBUTTONUP, ScreenOf({14, 1.75f})); }},
+                   {1250, [&] { Click({1175, 664}); }},
+                   {1260, [&] { questionAsked = TwoOptionPanel::Instance && TwoOptionPanel::Instance->IsOpen(); }},
+                   {1270, [&] { Click({490, 270}); }},
+               });
     EXPECT_TRUE(Logged("Key: picked"));
     EXPECT_TRUE(barShownBeforeDrag) << "the key's icon in the open bar";
-    EXPECT_TRUE(Logged("GardenDoor: opened"));
-    EXPECT_TRUE(ActiveAt("GardenDoor/Open"));
+    EXPECT_TRUE(Logged("EastDoor: opened"));
+    EXPECT_TRUE(ActiveAt("EastDoor/Open"));
     EXPECT_TRUE(questionAsked);
     EXPECT_FALSE(TwoOptionPanel::Instance->IsOpen()) << "no closed it";
     EXPECT_EQ(engine.ActiveScene().Name(), "Level_1_1");

@@ -1,6 +1,6 @@
 // The window loop with SDL's dummy video driver: frames run, the mouse
-// clicks UI buttons through the letterboxed view, Escape, F1, F11 and the
-// volume keys work, the size, full screen and volume are stored and come
+// clicks UI buttons through the letterboxed view, Escape reaches the back
+// key, F1, F11 and the volume keys work, the game's quit request ends it, the size, full screen and volume are stored and come
 // back, and a missing display gives a message that names the ways to run
 // without one. Also the view's letterbox and where the hand cursor shows.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/camera/Camera.h"
 #include "engine/content/Preferences.h"
+#include "engine/input/BackKey.h"
 #include "engine/input/PointerHandlers.h"
 #include "engine/render/Renderer.h"
 #include "engine/core/WindowRunner.h"
@@ -37,6 +38,12 @@ void PushMouse(Uint32 type, int x, int y) {
     SDL_PushEvent(&event);
 }
 
+void PushQuit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
 void PushKey(SDL_Keycode key) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
@@ -57,8 +64,12 @@ protected:
     Engine engine{folder.Config()};
 };
 
-TEST_F(WindowRunnerTest, TheMouseClicksAButtonAndEscapeLeaves) {
-    int frames = 0;
+TEST_F(WindowRunnerTest, TheMouseClicksAButtonEscapeIsTheBackKeyAndTheGamesQuitLeaves) {
+    int frames = 0, backPresses = 0;
+    engine.Service<BackKey>().pressed.Add([&] {
+        ++backPresses;
+        engine.RequestQuit();  // as the menu does once the player said yes
+    });
     auto run = RunWindow(engine, {"test", 640, 360, 100}, [&](float dt) {
         ++frames;
         engine.RunFrame(dt);
@@ -72,7 +83,8 @@ TEST_F(WindowRunnerTest, TheMouseClicksAButtonAndEscapeLeaves) {
         if (frames == 3) PushKey(SDLK_ESCAPE);
     });
     ASSERT_TRUE(run) << run.Message();
-    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(frames, 4) << "the frame after Escape takes the press and asks to quit";
+    EXPECT_EQ(backPresses, 1);
     EXPECT_EQ(engine.FindObject("Counter")->FindComponent<TestRecorder>()->count, 1);
     EXPECT_TRUE(engine.Service<Renderer>().overlayEnabled);
     EXPECT_EQ(engine.Service<Renderer>().ScreenSize(), (Vector2{1280, 720})) << "the screen size is given back";
@@ -101,7 +113,7 @@ TEST_F(WindowRunnerTest, AWindowOfAnotherShapeLetterboxesTheViewAndKeepsItsSetti
             PushKey(SDLK_MINUS);
         }
         if (frames == 2) PushKey(SDLK_F11);
-        if (frames == 3) PushKey(SDLK_ESCAPE);
+        if (frames == 3) PushQuit();
     });
     ASSERT_TRUE(run) << run.Message();
     EXPECT_EQ(screenInside, (Vector2{640, 360})) << "the stored size opened the window; the view keeps 16:9";
@@ -117,7 +129,7 @@ TEST_F(WindowRunnerTest, AWindowOfAnotherShapeLetterboxesTheViewAndKeepsItsSetti
         ++frames;
         engine.RunFrame(dt);
         if (frames == 1) PushKey(SDLK_F11);
-        if (frames == 2) PushKey(SDLK_ESCAPE);
+        if (frames == 2) PushQuit();
     });
     ASSERT_TRUE(run) << run.Message();
     EXPECT_EQ(preferences.GetInt(kWindowFullscreenKey, -1), 0);

@@ -1,8 +1,10 @@
 // The input script of headless runs: reading it, its errors, and scripted
-// events travelling through the pointer service like real ones.
+// events travelling through the pointer service and the back key like real
+// ones.
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
+#include "engine/input/BackKey.h"
 #include "engine/input/InputScript.h"
 #include "tests/engine/core/CoreTestSupport.h"
 #include "tests/engine/input/PointerTestSupport.h"
@@ -35,6 +37,21 @@ TEST_F(InputScriptTest, AScriptedTapAndDragReachTheirReceiversInTheirFrames) {
     }
     EXPECT_EQ(byFrame, (std::vector<std::string>{"3: door Tapped on Door", "6: crate DragStarted on Crate",
                                                  "6: crate DragMoved on Crate", "7: crate DragEnded on Crate"}));
+}
+
+TEST_F(InputScriptTest, AScriptedEscapeReachesTheBackKeyInItsFrame) {
+    auto script = InputScript::Parse(nlohmann::json::parse(R"({"events": [
+        {"frame": 2, "type": "key", "key": "Escape"}, {"frame": 2, "type": "key", "key": "Escape"}]})"),
+                                     "input.json");
+    ASSERT_TRUE(script.Ok()) << script.Message();
+    std::vector<int> pressedInFrames;
+    int frame = 0;
+    engine.Service<BackKey>().pressed.Add([&] { pressedInFrames.push_back(frame); });
+    for (frame = 1; frame <= 3; ++frame) {
+        script->FeedNextFrame(engine);
+        Frame();
+    }
+    EXPECT_EQ(pressedInFrames, (std::vector<int>{2, 2})) << "both presses, in their frame";
 }
 
 TEST_F(InputScriptTest, WorldPointsFollowTheCamera) {
@@ -75,7 +92,13 @@ TEST_F(InputScriptTest, ErrorsNameTheFileTheEventAndWhatIsWrong) {
         {R"({"events": [{"frame": 5, "type": "tap", "screen": [1, 2]}, {"frame": 4, "type": "tap", "screen": [1, 2]}]})",
          R"(input.json: event 1: frame 4 comes before the previous event's frame 5)"},
         {R"({"events": [{"frame": 1, "type": "click", "screen": [1, 2]}]})",
-         R"(input.json: event 0: "type" must be "press", "move", "release" or "tap")"},
+         R"(input.json: event 0: "type" must be "press", "move", "release", "tap" or "key")"},
+        {R"({"events": [{"frame": 1, "type": "key"}]})", R"(input.json: event 0: "key" must be "Escape", got nothing)"},
+        {R"({"events": [{"frame": 1, "type": "key", "key": "F4"}]})", R"(input.json: event 0: "key" must be "Escape", got "F4")"},
+        {R"({"events": [{"frame": 1, "type": "key", "key": "Escape", "screen": [1, 2]}]})",
+         R"(input.json: event 0: a key event has no "screen", "world" or "camera")"},
+        {R"({"events": [{"frame": 1, "type": "tap", "screen": [1, 2], "key": "Escape"}]})",
+         R"(input.json: event 0: "key" goes with "type": "key")"},
         {R"({"events": [{"frame": 1, "type": "tap"}]})", R"(input.json: event 0: give exactly one of "screen" and "world")"},
         {R"({"events": [{"frame": 1, "type": "tap", "screen": [1, 2], "world": [1, 2]}]})",
          R"(input.json: event 0: give exactly one of "screen" and "world")"},

@@ -1,7 +1,12 @@
 // The game's own presentation assets in data/ load: every sprite, the mixer
 // "Mixer" with its group "Music", every sound, and the phrases the HUD asks
-// for in each language.
+// for in each language, the same keys in every table, and a phrase for
+// every LocalizedText of the scenes and templates.
 #include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/audio/AudioClip.h"
@@ -51,12 +56,43 @@ TEST(GameAssetsTest, SpritesSoundsMixerAndPhrasesLoad) {
 
     const auto languages = NamesIn("localization", ".json");
     EXPECT_GE(languages.size(), 2u);
+    auto english = Localization::ReadTable(engine, "en");
+    ASSERT_TRUE(english) << english.Message();
     for (const std::string& language : languages) {
         auto table = Localization::ReadTable(engine, language);
         ASSERT_TRUE(table) << table.Message();
         for (const char* key : {"LOC_CONFIRM_QUIT", "LOC_YES", "LOC_NO"})
             EXPECT_EQ(table->count(key), 1u) << language << " " << key;
+        // Every language says everything: the same keys as English.
+        for (const auto& [key, text] : *english) EXPECT_EQ(table->count(key), 1u) << language << " lacks " << key;
+        for (const auto& [key, text] : *table) EXPECT_EQ(english->count(key), 1u) << language << " has extra " << key;
     }
+}
+
+// Collects the keys of every LocalizedText in a scene or template file.
+void CollectPhraseKeys(const nlohmann::json& value, std::vector<std::string>& keys) {
+    if (value.is_object()) {
+        if (value.value("type", "") == "LocalizedText" && value.contains("key")) keys.push_back(value["key"]);
+        for (const auto& [name, child] : value.items()) CollectPhraseKeys(child, keys);
+    } else if (value.is_array()) {
+        for (const auto& child : value) CollectPhraseKeys(child, keys);
+    }
+}
+
+TEST(GameAssetsTest, EveryLocalizedTextOfTheContentHasItsPhrase) {
+    Engine engine{{kData, {}}};
+    auto english = Localization::ReadTable(engine, "en");
+    ASSERT_TRUE(english) << english.Message();
+    std::size_t seen = 0;
+    for (const char* folder : {"scenes", "templates"})
+        for (const std::string& name : NamesIn(folder, ".json")) {
+            std::ifstream in(kData / folder / (name + ".json"));
+            std::vector<std::string> keys;
+            CollectPhraseKeys(nlohmann::json::parse(in), keys);
+            seen += keys.size();
+            for (const std::string& key : keys) EXPECT_EQ(english->count(key), 1u) << folder << "/" << name << ": " << key;
+        }
+    EXPECT_GE(seen, 10u) << "the menu, the HUD and the cards speak through phrases";
 }
 
 }  // namespace
