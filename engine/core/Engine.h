@@ -126,6 +126,7 @@ private:
     std::vector<Component*> hookLists[3];
     bool hookListsHaveHoles = false;
     std::vector<Ref<Component>> firstFrameQueue;
+    bool runningFirstFrameSteps = false;
     std::vector<Ref<SceneObject>> destroyQueue;
     std::vector<Ref<Component>> componentDestroyQueue;
     std::unique_ptr<Scene> keptScene;
