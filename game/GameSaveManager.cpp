@@ -13,11 +13,15 @@
 
 namespace {
 
-engine::nrbf::ReadOptions SaveReadOptions() {
-    engine::nrbf::ReadOptions options;
-    options.allowedClasses = {std::string(GameSaveManager::kRecordClassName),
-                              std::string(engine::nrbf::kStringListClass)};
-    return options;
+// Made once: the reader's options are strings, and a save is read often.
+const engine::nrbf::NrbfReader& SaveReader() {
+    static const engine::nrbf::NrbfReader reader([] {
+        engine::nrbf::ReadOptions options;
+        options.allowedClasses = {std::string(GameSaveManager::kRecordClassName),
+                                  std::string(engine::nrbf::kStringListClass)};
+        return options;
+    }());
+    return reader;
 }
 
 // Only the list's content counts; a null entry names no event or item.
@@ -95,7 +99,7 @@ std::vector<std::uint8_t> GameSaveManager::Serialize(const GameSaveData& gameDat
 }
 
 engine::Result<GameSaveManager::GameSaveData> GameSaveManager::Deserialize(std::span<const std::uint8_t> stream) {
-    engine::Result<engine::nrbf::Root> root = engine::nrbf::NrbfReader(SaveReadOptions()).Read(stream);
+    engine::Result<engine::nrbf::Root> root = SaveReader().Read(stream);
     if (!root) return root.TakeError();
     auto* record = std::get_if<engine::nrbf::ClassValue>(&*root);
     if (!record || record->className != kRecordClassName)
@@ -122,7 +126,7 @@ engine::Result<GameSaveManager::GameSaveData> GameSaveManager::Deserialize(std::
 }
 
 bool GameSaveManager::IsValidStream(std::span<const std::uint8_t> stream) {
-    return static_cast<bool>(engine::nrbf::NrbfReader(SaveReadOptions()).Read(stream));
+    return static_cast<bool>(SaveReader().Read(stream));
 }
 
 engine::Result<void> GameSaveManager::WriteFile(const std::filesystem::path& file, const GameSaveData& gameData) {
@@ -131,7 +135,7 @@ engine::Result<void> GameSaveManager::WriteFile(const std::filesystem::path& fil
     // save it then refuses; such a record keeps the previous save instead.
     if (bytes.size() > kMaxFileBytes)
         return engine::MakeError(file.string() + ": the record is larger than a save may be");
-    auto check = engine::nrbf::NrbfReader(SaveReadOptions()).Read(bytes);
+    auto check = SaveReader().Read(bytes);
     if (!check) return engine::MakeError(file.string() + ": the record would not read back: " + check.Message());
     return engine::WriteFileAtomically(file, bytes.data(), bytes.size());
 }

@@ -31,6 +31,7 @@ Result<void> Engine::LoadProject() {
 void Engine::RunFirstFrameSteps() {
     // Components enabled by another's first-frame step get theirs in this
     // same step: the queue is read until it is empty.
+    runningFirstFrameSteps = true;
     for (std::size_t i = 0; i < firstFrameQueue.size(); ++i) {
         Component* component = firstFrameQueue[i].Get();
         if (!component) continue;
@@ -40,6 +41,7 @@ void Engine::RunFirstFrameSteps() {
         component->OnFirstFrame();
     }
     firstFrameQueue.clear();
+    runningFirstFrameSteps = false;
 }
 
 template <class Hook>
@@ -141,6 +143,10 @@ void Engine::ActivateLoadedScene(std::unique_ptr<Scene> scene) {
         for (const auto& root : old->roots) roots.push_back(root.get());
         DestroyNow(roots);
     }
+    // Scenes loaded one after another without a frame between them (tools,
+    // tests) would otherwise keep a handle per unloaded component queued.
+    if (!runningFirstFrameSteps)
+        std::erase_if(firstFrameQueue, [](const Ref<Component>& ref) { return ref.IsNone(); });
     activeScene = scene.get();
     scenes.push_back(std::move(scene));
     activeScene->SetLive(true);
@@ -148,31 +154,41 @@ void Engine::ActivateLoadedScene(std::unique_ptr<Scene> scene) {
 }
 
 void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
-    // Disable steps for every object of the trees, then destroy steps, then release.
+    // Disable steps for every object of the trees, then destroy steps, then
+    // release. Each step is one pass over the objects, and what runs no hook
+    // shares a pass: a large scene does not fit the caches.
     std::vector<SceneObject*> subtree;
-    std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
-        subtree.push_back(&o);
-        for (const auto& child : o.children) collect(*child);
-    };
-    for (SceneObject* root : roots) collect(*root);
-    for (SceneObject* o : subtree) o->destroyPending = true;
+    subtree.reserve(roots.size());
+    std::vector<SceneObject*> pending;
+    for (SceneObject* root : roots) {
+        // Depth first, each object before its children, children in order.
+        pending.push_back(root);
+        while (!pending.empty()) {
+            SceneObject* o = pending.back();
+            pending.pop_back();
+            o->destroyPending = true;
+            subtree.push_back(o);
+            for (auto child = o->children.rbegin(); child != o->children.rend(); ++child)
+                pending.push_back(child->get());
+        }
+    }
     for (SceneObject* o : subtree) {
         o->activeInHierarchy = false;
         for (const auto& component : o->components) component->Deactivate();
     }
-    // Components are marked only after every destroy step ran, so a destroy
-    // step can still reach the object's other components by name.
     for (SceneObject* o : subtree)
         for (const auto& component : o->components)
             if (component->created) component->OnDestroyed();
-    for (SceneObject* o : subtree)
-        for (const auto& component : o->components) component->destroyPending = true;
-    for (SceneObject* o : subtree)
+    // Components are marked only after every destroy step ran, so a destroy
+    // step can still reach the object's other components by name.
+    for (SceneObject* o : subtree) {
         for (const auto& component : o->components) {
+            component->destroyPending = true;
             UnregisterComponent(*component);
             component->life.reset();
         }
-    for (SceneObject* o : subtree) o->life.reset();
+        o->life.reset();
+    }
 
     // Releasing a root releases its subtree; an object that was never placed
     // is owned by its builder. Each list that holds released objects is

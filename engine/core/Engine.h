@@ -51,6 +51,8 @@ private:
     void CompactComponentList();
 
     double fixedAccumulator = 0;
+    // While set, the first-frame queue is being read and must keep its order and length.
+    bool runningFirstFrameSteps = false;
     std::vector<std::shared_ptr<SceneLoad>> pendingLoads;
 };
 

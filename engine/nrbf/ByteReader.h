@@ -1,8 +1,10 @@
 #pragma once
 // Bounds-checked little-endian reads over a byte span. A failed read keeps
 // the first error ("at offset N: ...") and reports false; the caller stops.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,7 +54,11 @@ public:
 private:
     std::uint64_t LittleEndian(int count) {
         std::uint64_t value = 0;
-        for (int i = 0; i < count; ++i) value |= static_cast<std::uint64_t>(bytes[offset + i]) << (8 * i);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&value, bytes.data() + offset, static_cast<std::size_t>(count));
+        } else {
+            for (int i = 0; i < count; ++i) value |= static_cast<std::uint64_t>(bytes[offset + i]) << (8 * i);
+        }
         offset += static_cast<std::size_t>(count);
         return value;
     }

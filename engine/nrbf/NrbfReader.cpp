@@ -158,21 +158,28 @@ private:
                 result.items.emplace_back(std::nullopt);
                 continue;
             }
-            auto text = Text(*Find(element.number));  // a string, as CheckReferences saw
-            if (!text) return text.TakeError();
-            result.items.emplace_back(std::move(*text));
+            const ParsedObject& string = *Find(element.number);  // a string, as CheckReferences saw
+            if (!CountText(string)) return TextLimitError(string);
+            result.items.emplace_back(std::in_place, string.text);
         }
         return result;
     }
 
     // A copy of a string object's text for the result.
     Result<std::string> Text(const ParsedObject& string) {
-        if (string.text.size() > limits.maxTextBytes - textBytes) {
-            return At(string.offset, "the strings take more than " + std::to_string(limits.maxTextBytes) +
-                                         " bytes in all");
-        }
-        textBytes += string.text.size();
+        if (!CountText(string)) return TextLimitError(string);
         return std::string(string.text);
+    }
+
+    // Whether the result may take the string's text once more; counts it if so.
+    bool CountText(const ParsedObject& string) {
+        if (string.text.size() > limits.maxTextBytes - textBytes) return false;
+        textBytes += string.text.size();
+        return true;
+    }
+
+    Error TextLimitError(const ParsedObject& string) const {
+        return At(string.offset, "the strings take more than " + std::to_string(limits.maxTextBytes) + " bytes in all");
     }
 
     const ParsedStream& stream;

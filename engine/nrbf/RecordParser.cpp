@@ -50,6 +50,12 @@ RecordParser::RecordParser(std::span<const std::uint8_t> bytes, const ReadOption
 }
 
 const ParsedObject* ParsedStream::Find(std::int64_t id) const {
+    if (!positionById.empty()) {
+        const std::int64_t slot = id - firstId;
+        if (slot < 0 || slot >= static_cast<std::int64_t>(positionById.size())) return nullptr;
+        const std::uint32_t position = positionById[static_cast<std::size_t>(slot)];
+        return position == kNoObject ? nullptr : &objects[position];
+    }
     const auto found = std::lower_bound(byId.begin(), byId.end(), id,
                                         [](const auto& entry, std::int64_t wanted) { return entry.first < wanted; });
     return found != byId.end() && found->first == id ? &objects[found->second] : nullptr;
@@ -143,7 +149,7 @@ bool RecordParser::ReadObject(std::uint8_t type, std::size_t at, int depth, std:
 }
 
 bool RecordParser::ReadClass(RecordType type, std::size_t at, int depth, std::int32_t& id) {
-    std::shared_ptr<const ClassInfo> info;
+    const ClassInfo* info = nullptr;
     if (type == RecordType::ClassWithId) {
         std::int32_t metadataId = 0;
         if (!in.ReadI32(id, "an object id") || !in.ReadI32(metadataId, "a metadata id")) return false;
@@ -154,7 +160,7 @@ bool RecordParser::ReadClass(RecordType type, std::size_t at, int depth, std::in
         }
         info = found->second;
     } else {
-        auto own = std::make_shared<ClassInfo>();
+        auto own = std::make_unique<ClassInfo>();
         std::int32_t memberCount = 0;
         if (!in.ReadI32(id, "an object id") || !in.ReadString(own->name, "a class name")) return false;
         if (!CheckAllowed(own->name, at)) return false;
@@ -183,7 +189,8 @@ bool RecordParser::ReadClass(RecordType type, std::size_t at, int depth, std::in
                                        ", which no earlier BinaryLibrary record defines");
             }
         }
-        info = std::move(own);
+        info = own.get();
+        stream.classes.push_back(std::move(own));
     }
 
     std::size_t index = 0;
@@ -227,13 +234,13 @@ bool RecordParser::ReadMemberTypes(ClassInfo& info) {
                 }
                 break;
             case BinaryType::SystemClass: {
-                std::string className;
+                std::string_view className;
                 if (!in.ReadString(className, "a member's class name")) return false;
                 if (!CheckAllowed(className, at)) return false;
                 break;
             }
             case BinaryType::Class: {
-                std::string className;
+                std::string_view className;
                 std::int32_t libraryId = 0;
                 if (!in.ReadString(className, "a member's class name")) return false;
                 if (!CheckAllowed(className, at)) return false;
@@ -427,17 +434,35 @@ bool RecordParser::AddObject(std::int32_t id, std::size_t at, ParsedObject::Kind
     }
     index = stream.objects.size();
     stream.byId.emplace_back(id, static_cast<std::uint32_t>(index));
-    ParsedObject object;
+    ParsedObject& object = stream.objects.emplace_back();
     object.kind = kind;
     object.id = id;
     object.offset = at;
-    stream.objects.push_back(std::move(object));
     return true;
 }
 
-// Sorting once beats a hash map that allocates per object; duplicates turn
-// up as neighbours, and the one defined earliest in the stream is reported.
+// A table or sorting once beats a hash map that allocates per object. The
+// duplicate reported is the one defined earliest in the stream.
 bool RecordParser::IndexById() {
+    if (stream.byId.empty()) return true;
+    const auto [lowest, highest] = std::minmax_element(
+        stream.byId.begin(), stream.byId.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::int64_t span = std::int64_t{highest->first} - lowest->first + 1;
+    if (span <= 2 * static_cast<std::int64_t>(stream.byId.size()) + 64) {
+        stream.firstId = lowest->first;
+        stream.positionById.assign(static_cast<std::size_t>(span), ParsedStream::kNoObject);
+        for (const auto& [id, position] : stream.byId) {
+            std::uint32_t& slot = stream.positionById[static_cast<std::size_t>(id - stream.firstId)];
+            if (slot != ParsedStream::kNoObject) {
+                return in.Fail(stream.objects[position].offset,
+                               "object id " + std::to_string(id) + " is defined twice (first at offset " +
+                                   std::to_string(stream.objects[slot].offset) + ")");
+            }
+            slot = position;
+        }
+        stream.byId.clear();
+        return true;
+    }
     std::sort(stream.byId.begin(), stream.byId.end());
     const std::pair<std::int32_t, std::uint32_t>* duplicate = nullptr;
     for (std::size_t i = 1; i < stream.byId.size(); ++i) {
@@ -453,7 +478,7 @@ bool RecordParser::IndexById() {
                        std::to_string(stream.objects[first->second].offset) + ")");
 }
 
-bool RecordParser::CheckAllowed(const std::string& className, std::size_t at) {
+bool RecordParser::CheckAllowed(std::string_view className, std::size_t at) {
     const auto& allowed = options.allowedClasses;
     if (std::find(allowed.begin(), allowed.end(), className) != allowed.end()) return true;
     return in.Fail(at, "class " + Quote(className) + " is not allowed");

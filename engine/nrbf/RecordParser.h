@@ -45,20 +45,26 @@ struct ParsedObject {
     std::int32_t id = 0;
     std::size_t offset = 0;  // of the record that defines it
     std::string_view text;                       // String, a view into the input
-    std::shared_ptr<const ClassInfo> classInfo;  // Class
+    const ClassInfo* classInfo = nullptr;        // Class, owned by the stream
     std::vector<RawValue> values;                // Class members, or Array elements
 };
 
 struct ParsedStream {
     std::int32_t rootId = 0;
     std::vector<ParsedObject> objects;                        // in stream order
+    std::vector<std::unique_ptr<const ClassInfo>> classes;    // the class metadata records
     std::unordered_map<std::int32_t, std::string> libraries;  // id -> library name
 
     // The object with this id, or nullptr.
     const ParsedObject* Find(std::int64_t id) const;
 
-    // (id, position in objects), sorted by id once parsing is done.
+    // (id, position in objects), in stream order while parsing. Once parsing
+    // is done, ids that lie close together (as every writer numbers them)
+    // are indexed by a table from the smallest id; others stay here, sorted.
     std::vector<std::pair<std::int32_t, std::uint32_t>> byId;
+    static constexpr std::uint32_t kNoObject = static_cast<std::uint32_t>(-1);
+    std::int64_t firstId = 0;
+    std::vector<std::uint32_t> positionById;  // of id firstId + i, or kNoObject
 };
 
 // Names a stream-supplied text in an error message: quoted, shortened, with
@@ -87,13 +93,13 @@ private:
     bool ReadStringElements(std::size_t at, std::int32_t length, std::size_t index);
     bool AddObject(std::int32_t id, std::size_t at, ParsedObject::Kind kind, std::size_t& index);
     bool IndexById();
-    bool CheckAllowed(const std::string& className, std::size_t at);
+    bool CheckAllowed(std::string_view className, std::size_t at);
 
     ByteReader in;
     const ReadOptions& options;
     ParsedStream stream;
     // Class metadata by the id of the record that carried it, for ClassWithId.
-    std::unordered_map<std::int32_t, std::shared_ptr<const ClassInfo>> metadata;
+    std::unordered_map<std::int32_t, const ClassInfo*> metadata;
     std::size_t arrayElements = 0;
 };
 

@@ -76,10 +76,19 @@ void Renderer::AddSprite(SpriteRenderer& sprite) {
 }
 
 // The slot is emptied, not erased: a scene's thousands of sprites leave in
-// linear time, and the next draw list closes the gaps in one pass.
+// linear time, and the next draw list closes the gaps in one pass. Without
+// draws (headless, or scenes loaded one after another) the gaps are closed
+// once they are half the list, so the list stays as long as what is enabled.
 void Renderer::RemoveSprite(SpriteRenderer& sprite) {
-    if (sprite.rendererSlot < sprites.size() && sprites[sprite.rendererSlot].Get() == &sprite)
-        sprites[sprite.rendererSlot].Reset();
+    if (sprite.rendererSlot >= sprites.size() || sprites[sprite.rendererSlot].Get() != &sprite) return;
+    sprites[sprite.rendererSlot].Reset();
+    if (++gaps > sprites.size() / 2) CloseGaps();
+}
+
+void Renderer::CloseGaps() {
+    std::erase_if(sprites, [](const Ref<SpriteRenderer>& ref) { return ref.IsNone(); });
+    for (std::size_t i = 0; i < sprites.size(); ++i) sprites[i].Get()->rendererSlot = i;
+    gaps = 0;
 }
 
 DrawList Renderer::BuildDrawList() {
@@ -95,8 +104,7 @@ DrawList Renderer::BuildDrawList() {
 void Renderer::Render() { backend->Draw(BuildDrawList()); }
 
 void Renderer::AppendWorld(DrawList& list, const RenderView& view) {
-    std::erase_if(sprites, [](const Ref<SpriteRenderer>& ref) { return ref.IsNone(); });
-    for (std::size_t i = 0; i < sprites.size(); ++i) sprites[i].Get()->rendererSlot = i;
+    CloseGaps();
     const float unit = view.PixelsPerUnit();
     std::vector<WorldEntry> entries;
     entries.reserve(sprites.size());

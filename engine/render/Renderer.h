@@ -60,8 +60,11 @@ public:
 
 private:
     void AppendWorld(DrawList& list, const RenderView& view);
+    void CloseGaps();
 
     std::vector<Ref<SpriteRenderer>> sprites;
+    // Emptied slots of `sprites` not yet closed up.
+    std::size_t gaps = 0;
     struct OrderedPass {
         int order;
         Pass pass;

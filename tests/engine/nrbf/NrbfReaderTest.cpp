@@ -179,6 +179,14 @@ std::vector<FormCase> AlternativeForms() {
                      StringList{{"x"}}});
     cases.push_back({"a lone string", StreamBuilder().Header(1).ObjectString(1, "hello").End().Bytes(),
                      std::string("hello")});
+    cases.push_back({"ids far apart, negative ones too",
+                     StreamBuilder()
+                         .Header(-2000000000)
+                         .ListClass(-2000000000).Reference(1000000).I32(2).I32(0)
+                         .StringArray(1000000, 2).ObjectString(7, "x").Reference(7)
+                         .End()
+                         .Bytes(),
+                     StringList{{"x", "x"}}});
     return cases;
 }
 
@@ -267,6 +275,9 @@ std::vector<BadCase> HostileStreams() {
          "class 'a\\x0ab\\x01' is not allowed"},
         {"object id defined twice", StreamBuilder().Header(1).ObjectString(1, "a").ObjectString(1, "b").End().Bytes(),
          "at offset 24: object id 1 is defined twice (first at offset 17)"},
+        {"object id defined twice among ids far apart",
+         StreamBuilder().Header(5).ObjectString(5, "a").ObjectString(1000000, "b").ObjectString(5, "c").End().Bytes(),
+         "at offset 31: object id 5 is defined twice (first at offset 17)"},
         {"library id defined twice", StreamBuilder().Header(1).Library(2).Library(2).End().Bytes(),
          "library id 2 is defined twice"},
         {"object id 0", StreamBuilder().Header(1).ObjectString(0, "a").End().Bytes(), "object id 0 is not valid"},

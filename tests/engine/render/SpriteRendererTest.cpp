@@ -140,6 +140,22 @@ TEST_F(SpriteRendererTest, HiddenDisabledAndOffScreenSpritesAreLeftOut) {
     EXPECT_EQ(Draw().Names(DrawPass::World), (std::vector<std::string>{"Shown"}));
 }
 
+// Disabling most of the sprites between draws closes up the renderer's list
+// at once; the sprites left must still leave and come back in their place.
+TEST_F(SpriteRendererTest, SpritesDisabledBetweenDrawsLeaveTheRestInOrder) {
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 8; ++i) {
+        sprites.push_back(&AddSprite("Sprite" + std::to_string(i), {}));
+        sprites.back()->sortingOrder = i;
+    }
+    for (int i : {0, 1, 2, 4, 5}) sprites[static_cast<std::size_t>(i)]->SetEnabled(false);
+    sprites[6]->SetEnabled(false);
+    sprites[1]->SetEnabled(true);
+    sprites[6]->SetEnabled(true);
+    sprites[3]->SetEnabled(false);
+    EXPECT_EQ(Draw().Names(DrawPass::World), (std::vector<std::string>{"Sprite1", "Sprite6", "Sprite7"}));
+}
+
 TEST_F(SpriteRendererTest, FlipsAndNegativeScalesMirrorAboutThePivot) {
     // Pivot at the bottom-left corner: mirrored, the sprite extends to the left.
     SpriteRenderer& flipped = AddSprite("Flipped", {0, 0, 0}, {0, 0});
