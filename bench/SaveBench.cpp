@@ -75,7 +75,7 @@ const FormatterTimes& BinaryFormatterTimes() {
         }
         TempSave build;
         const std::filesystem::path source = TAPQUEST_SOURCE_DIR;
-        const std::string library = (build.folder / "Assembly-CSharp.dll").string();
+        const std::string library = (build.folder / "tapquest.dll").string();
         const std::string program = (build.folder / "SaveFormatterBench.exe").string();
         const std::string compile =
             "mcs -nologo -target:library -out:'" + library + "' '" +
