@@ -1,12 +1,32 @@
 #include "engine/object/Transform.h"
 
 #include "engine/object/SceneObject.h"
+#include "engine/object/TransformWatch.h"
 
 namespace engine {
 
 namespace {
 float SafeInverse(float v) { return v == 0 ? 0 : 1 / v; }
 }  // namespace
+
+Transform::~Transform() {
+    while (TransformWatch* watch = watches) {
+        watches = watch->next;
+        watch->Leave();
+        watch->transform = nullptr;
+        watch->next = nullptr;
+    }
+}
+
+void Transform::Changed() {
+    ++version;
+    ListWatches();
+    ForgetWorld();
+}
+
+void Transform::ListWatches() const {
+    for (TransformWatch* watch = watches; watch; watch = watch->next) watch->Join();
+}
 
 Transform* Transform::Parent() const {
     SceneObject* parent = owner->Parent();
@@ -38,6 +58,7 @@ void Transform::ForgetWorld() const {
     if (!keptBelow) return;
     keptBelow = false;
     kept = 0;
+    ListWatches();
     for (const auto& child : owner->Children()) child->GetTransform().ForgetWorld();
 }
 

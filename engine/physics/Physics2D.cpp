@@ -179,11 +179,14 @@ void Physics2D::AddBody(RigidBody2D& rigidBody) {
     rigidBody.physicsIndex = bodies.size();
     rigidBody.syncedStamp = transform.WorldStamp();
     bodies.push_back(&rigidBody);
+    rigidBody.watch.Start(transform, bodyChanges);
 
     // Colliders below may now belong to this body instead of another or none.
     for (Collider2D* collider : rigidBody.Object().FindComponentsInDescendants<Collider2D>())
-        if (collider->physics == this) collider->needsBuild = true;
-    shapesChanged = true;
+        if (collider->physics == this) {
+            collider->needsBuild = true;
+            collider->watch.Join();
+        }
 }
 
 void Physics2D::RemoveBody(RigidBody2D& rigidBody) {
@@ -202,10 +205,11 @@ void Physics2D::RemoveBody(RigidBody2D& rigidBody) {
                     DestroyFixtures(*collider);
                     collider->attachedBody.Reset();
                     collider->needsBuild = true;
+                    collider->watch.Join();
                 }
         for (const auto& child : object->Children()) below.push_back(child.get());
     }
-    shapesChanged = true;
+    rigidBody.watch.Stop();
     rigidBody.pendingVelocity = FromB2(rigidBody.body->GetLinearVelocity());
     rigidBody.pendingAngularVelocity = rigidBody.body->GetAngularVelocity() * kRadToDeg;
     world->DestroyBody(rigidBody.body);
@@ -221,7 +225,7 @@ void Physics2D::AddCollider(Collider2D& collider) {
     collider.touchingCount = 0;
     collider.physicsIndex = colliders.size();
     colliders.push_back(&collider);
-    shapesChanged = true;
+    collider.watch.Start(collider.GetTransform(), colliderChanges);
 }
 
 void Physics2D::RemoveCollider(Collider2D& collider) {
@@ -247,6 +251,7 @@ void Physics2D::RemoveCollider(Collider2D& collider) {
         collider.ownBody = nullptr;
     }
     collider.physics = nullptr;
+    collider.watch.Stop();
     colliders[collider.physicsIndex] = nullptr;
     listsHaveHoles = true;
 
@@ -281,14 +286,23 @@ void Physics2D::CloseHoles() {
 
 void Physics2D::SyncTransforms() {
     assert(!world->IsLocked());
-    // Nothing moved and no shape changed since the world last matched.
-    if (!shapesChanged && Transform::ChangeCount() == syncedChangeCount) return;
-    for (std::size_t i = 0; i < bodies.size(); ++i)
-        if (bodies[i]) SyncBody(*bodies[i]);
-    for (std::size_t i = 0; i < colliders.size(); ++i)
-        if (colliders[i]) SyncCollider(*colliders[i]);
-    shapesChanged = false;
-    syncedChangeCount = Transform::ChangeCount();
+    if (bodyChanges.Empty() && colliderChanges.Empty()) return;
+    // In the order of the lists of bodies and colliders (the order in which
+    // they joined the world), as a pass over every one of them would, so
+    // that Box2D sees the same calls in the same order.
+    bodiesToSync.clear();
+    for (TransformWatch* watch : bodyChanges.Listed())
+        if (watch) bodiesToSync.push_back(static_cast<RigidBody2D*>(&watch->Owner()));
+    collidersToSync.clear();
+    for (TransformWatch* watch : colliderChanges.Listed())
+        if (watch) collidersToSync.push_back(static_cast<Collider2D*>(&watch->Owner()));
+    bodyChanges.Clear();
+    colliderChanges.Clear();
+    auto byIndex = [](const auto* x, const auto* y) { return x->physicsIndex < y->physicsIndex; };
+    std::sort(bodiesToSync.begin(), bodiesToSync.end(), byIndex);
+    std::sort(collidersToSync.begin(), collidersToSync.end(), byIndex);
+    for (RigidBody2D* body : bodiesToSync) SyncBody(*body);
+    for (Collider2D* collider : collidersToSync) SyncCollider(*collider);
 }
 
 void Physics2D::SyncBody(RigidBody2D& rigidBody) {
@@ -459,8 +473,8 @@ void Physics2D::PhysicsStep(float fixedStep) {
 
 void Physics2D::WriteBackBodies() {
     // What is written back here matches the world already; when nothing else
-    // moves before the next step, that step needs no sync.
-    const bool inStep = Transform::ChangeCount() == syncedChangeCount && !shapesChanged;
+    // waits for a sync, the changes it lists need none.
+    const bool inStep = bodyChanges.Empty() && colliderChanges.Empty();
     bool movedOthers = false;
     for (RigidBody2D* rigidBody : bodies) {
         b2Body* body = rigidBody->body;
@@ -482,7 +496,10 @@ void Physics2D::WriteBackBodies() {
         rigidBody->syncedPosition = transform.Position().XY();
         rigidBody->syncedStamp = transform.WorldStamp();
     }
-    if (inStep && !movedOthers) syncedChangeCount = Transform::ChangeCount();
+    if (inStep && !movedOthers) {
+        bodyChanges.Clear();
+        colliderChanges.Clear();
+    }
 }
 
 void Physics2D::PollSleep() {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/object/EngineService.h"
+#include "engine/object/TransformWatchList.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Vector2.h"
 #include "engine/physics/Collision2D.h"
@@ -66,6 +67,7 @@ public:
 
     // Copies moved transforms and changed shapes into the world. Done before
     // every step and, while autoSyncTransforms is on, before every query.
+    // Costs what moved or changed, not what rests.
     void SyncTransforms();
 
     void PhysicsStep(float fixedStep) override;
@@ -161,10 +163,13 @@ private:
     // next step, so that removing one costs no search.
     bool listsHaveHoles = false;
     void CloseHoles();
-    // Transform::ChangeCount() when the world last matched every transform,
-    // and whether a collider's shape or body changed since.
-    std::uint64_t syncedChangeCount = ~std::uint64_t{0};
-    bool shapesChanged = true;
+    // Bodies and colliders whose transforms moved (or whose shape or body
+    // changed) since the world last took them over; what is not listed
+    // matches the world.
+    TransformWatchList bodyChanges;
+    TransformWatchList colliderChanges;
+    std::vector<RigidBody2D*> bodiesToSync;
+    std::vector<Collider2D*> collidersToSync;
 };
 
 }  // namespace engine
