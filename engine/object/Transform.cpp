@@ -75,13 +75,15 @@ Vector3 Transform::Position() const {
     return worldPosition;
 }
 
-float Transform::RotationZ() const {
-    if (kept & kAngle) return worldAngleZ;
-    worldAngleZ = Rotation().EulerAngles().z;
-    kept |= kAngle;
+Vector3 Transform::EulerAngles() const {
+    if (kept & kEuler) return worldEuler;
+    worldEuler = Rotation().EulerAngles();
+    kept |= kEuler;
     NoteKept();
-    return worldAngleZ;
+    return worldEuler;
 }
+
+float Transform::RotationZ() const { return EulerAngles().z; }
 
 void Transform::SetPosition(Vector3 position) {
     Transform* parent = Parent();

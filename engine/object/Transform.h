@@ -41,7 +41,7 @@ public:
     void SetPosition(Vector3 position);
     Quaternion Rotation() const;
     void SetRotation(Quaternion rotation);
-    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    Vector3 EulerAngles() const;
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
     // The world rotation's angle about z, in degrees: the rotation of 2D objects.
     float RotationZ() const;
@@ -83,7 +83,7 @@ private:
     void NoteKept() const;
     void ListWatches() const;
 
-    enum Kept : unsigned { kPosition = 1, kRotation = 2, kScale = 4, kAngle = 8 };
+    enum Kept : unsigned { kPosition = 1, kRotation = 2, kScale = 4, kEuler = 8 };
     mutable unsigned kept = 0;
     // Some transform at or below this one holds kept values or a watch
     // that is not listed.
@@ -91,7 +91,7 @@ private:
     mutable Vector3 worldPosition;
     mutable Quaternion worldRotation;
     mutable Vector3 worldScale;
-    mutable float worldAngleZ = 0;
+    mutable Vector3 worldEuler;
 
     SceneObject* owner;
     Vector3 localPosition;

@@ -225,6 +225,7 @@ void Physics2D::AddCollider(Collider2D& collider) {
     collider.touchingCount = 0;
     collider.physicsIndex = colliders.size();
     colliders.push_back(&collider);
+    colliderLives.push_back(collider.TypedRef(collider));
     collider.watch.Start(collider.GetTransform(), colliderChanges);
 }
 
@@ -256,11 +257,16 @@ void Physics2D::RemoveCollider(Collider2D& collider) {
     listsHaveHoles = true;
 
     // The attached body stays known until then: its object hears the ends too.
-    for (const Pair& pair : ended) {
-        Ref<Collider2D> a = pair.a->TypedRef(*pair.a);
-        Ref<Collider2D> b = pair.b->TypedRef(*pair.b);
-        if (pair.announcedA && a && b) Deliver(EventKind::End, pair.trigger, *a, *b, nullptr, true);
-        if (pair.announcedB && a && b) Deliver(EventKind::End, pair.trigger, *b, *a, nullptr, false);
+    // Slots, taken while both sides live: a hook may destroy either.
+    std::vector<ContactEvent> ends;
+    ends.reserve(ended.size());
+    for (const Pair& pair : ended)
+        ends.push_back(MakeEvent(EventKind::End, pair, pair.trigger, pair.announcedA, pair.announcedB));
+    for (const ContactEvent& end : ends) {
+        if (end.toA && Live(end.a) && Live(end.b))
+            Deliver(EventKind::End, end.trigger, *Live(end.a), *Live(end.b), end.b, nullptr, true);
+        if (end.toB && Live(end.a) && Live(end.b))
+            Deliver(EventKind::End, end.trigger, *Live(end.b), *Live(end.a), end.a, nullptr, false);
     }
     if (!collider.physics) collider.attachedBody.Reset();
 }
@@ -278,9 +284,19 @@ RigidBody2D* Physics2D::FindBodyFor(const Collider2D& collider) const {
 void Physics2D::CloseHoles() {
     if (!listsHaveHoles) return;
     std::erase(bodies, nullptr);
-    std::erase(colliders, nullptr);
     for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->physicsIndex = i;
-    for (std::size_t i = 0; i < colliders.size(); ++i) colliders[i]->physicsIndex = i;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        if (!colliders[i]) continue;
+        colliders[i]->physicsIndex = kept;
+        if (kept != i) {
+            colliders[kept] = colliders[i];
+            colliderLives[kept] = std::move(colliderLives[i]);
+        }
+        ++kept;
+    }
+    colliders.resize(kept);
+    colliderLives.resize(kept);
     listsHaveHoles = false;
 }
 
@@ -580,8 +596,7 @@ void Physics2D::CollectPairs() {
     for (Pair& pair : next) {
         while (o < touching.size() && touching[o].key < pair.key) {
             const Pair& gone = touching[o++];
-            events.push_back({EventKind::End, gone.key, gone.a->TypedRef(*gone.a), gone.b->TypedRef(*gone.b),
-                              gone.trigger, gone.announcedA, gone.announcedB});
+            events.push_back(MakeEvent(EventKind::End, gone, gone.trigger, gone.announcedA, gone.announcedB));
         }
         bool stays = o < touching.size() && touching[o].key == pair.key;
         if (stays) {
@@ -589,26 +604,36 @@ void Physics2D::CollectPairs() {
             pair.announcedB = touching[o].announcedB;
             // A pair that turned from trigger into collision (or back) ends and begins again.
             if (touching[o].trigger != pair.trigger) {
-                events.push_back({EventKind::End, pair.key, pair.a->TypedRef(*pair.a), pair.b->TypedRef(*pair.b),
-                                  touching[o].trigger, pair.announcedA, pair.announcedB});
+                events.push_back(
+                    MakeEvent(EventKind::End, pair, touching[o].trigger, pair.announcedA, pair.announcedB));
                 pair.announcedA = pair.announcedB = false;
             }
             ++o;
         }
         bool begins = !pair.announcedA || !pair.announcedB;
-        events.push_back({begins ? EventKind::Begin : EventKind::Stay, pair.key, pair.a->TypedRef(*pair.a),
-                          pair.b->TypedRef(*pair.b), pair.trigger, !pair.announcedA, !pair.announcedB,
-                          static_cast<std::size_t>(&pair - next.data())});
+        events.push_back(MakeEvent(begins ? EventKind::Begin : EventKind::Stay, pair, pair.trigger, !pair.announcedA,
+                                   !pair.announcedB, static_cast<std::size_t>(&pair - next.data())));
     }
     while (o < touching.size()) {
         const Pair& gone = touching[o++];
-        events.push_back({EventKind::End, gone.key, gone.a->TypedRef(*gone.a), gone.b->TypedRef(*gone.b),
-                          gone.trigger, gone.announcedA, gone.announcedB});
+        events.push_back(MakeEvent(EventKind::End, gone, gone.trigger, gone.announcedA, gone.announcedB));
     }
     for (const Pair& gone : touching) gone.a->touchingCount = gone.b->touchingCount = 0;
     touching.swap(next);
     touchingPoints.swap(nextPoints);
     for (const Pair& pair : touching) ++pair.a->touchingCount, ++pair.b->touchingCount;
+}
+
+Physics2D::ContactEvent Physics2D::MakeEvent(EventKind kind, const Pair& pair, bool trigger, bool toA, bool toB,
+                                             std::size_t index) const {
+    return {kind,
+            pair.key,
+            static_cast<std::uint32_t>(pair.a->physicsIndex),
+            static_cast<std::uint32_t>(pair.b->physicsIndex),
+            trigger,
+            toA,
+            toB,
+            index};
 }
 
 Physics2D::Pair* Physics2D::FindTouching(const PairKey& key) {
@@ -633,12 +658,12 @@ Physics2D::Pair* Physics2D::TouchingAt(const ContactEvent& event) {
 }
 
 void Physics2D::Dispatch(const ContactEvent& event) {
-    Collider2D* a = event.a.Get();
-    Collider2D* b = event.b.Get();
+    Collider2D* a = Live(event.a);
+    Collider2D* b = Live(event.b);
     if (!a || !b) return;
     if (event.kind == EventKind::End) {
-        if (event.toA) Deliver(EventKind::End, event.trigger, *a, *b, nullptr, true);
-        if (event.toB) Deliver(EventKind::End, event.trigger, *b, *a, nullptr, false);
+        if (event.toA) Deliver(EventKind::End, event.trigger, *a, *b, event.b, nullptr, true);
+        if (event.toB) Deliver(EventKind::End, event.trigger, *b, *a, event.a, nullptr, false);
         return;
     }
     // A handler may have ended the pair (a collider disabled) meanwhile;
@@ -654,14 +679,22 @@ void Physics2D::Dispatch(const ContactEvent& event) {
         announced = true;
         const Pair copy = *pair;
         if (toA)
-            Deliver(kind, copy.trigger, *a, *b, &copy, true);
+            Deliver(kind, copy.trigger, *a, *b, event.b, &copy, true);
         else
-            Deliver(kind, copy.trigger, *b, *a, &copy, false);
+            Deliver(kind, copy.trigger, *b, *a, event.a, &copy, false);
     }
 }
 
-void Physics2D::Deliver(EventKind kind, bool trigger, Collider2D& receiver, Collider2D& other, const Pair* pair,
-                        bool receiverIsA) {
+void Physics2D::Deliver(EventKind kind, bool trigger, Collider2D& receiver, Collider2D& other, std::size_t otherSlot,
+                        const Pair* pair, bool receiverIsA) {
+    SceneObject& own = receiver.Object();
+    RigidBody2D* body = receiver.attachedBody.Get();
+    SceneObject* bodyObject = body && &body->Object() != &own ? &body->Object() : nullptr;
+    // Most colliders' objects take no contact hooks (walls, props): nothing
+    // to make for them.
+    const unsigned hook = trigger ? kHookTrigger : kHookCollision;
+    if (!TakesHook(own, hook) && !(bodyObject && TakesHook(*bodyObject, hook))) return;
+
     Collision2D collision;
     if (!trigger) {
         collision.collider = &other;
@@ -681,22 +714,25 @@ void Physics2D::Deliver(EventKind kind, bool trigger, Collider2D& receiver, Coll
             }
         }
     }
-    Ref<Collider2D> otherRef = other.TypedRef(other);
-    SceneObject& own = receiver.Object();
-    RigidBody2D* body = receiver.attachedBody.Get();
-    DeliverTo(own, kind, trigger, other, collision);
-    if (body && &body->Object() != &own && otherRef) DeliverTo(body->Object(), kind, trigger, other, collision);
+    DeliverTo(own, kind, trigger, other, otherSlot, collision);
+    if (bodyObject && Live(otherSlot)) DeliverTo(*bodyObject, kind, trigger, other, otherSlot, collision);
 }
 
-void Physics2D::DeliverTo(SceneObject& object, EventKind kind, bool trigger, Collider2D& other,
+bool Physics2D::TakesHook(const SceneObject& object, unsigned hook) {
+    // Enabled or not: a hook that runs before may enable it.
+    for (const auto& component : object.Components())
+        if (component->hooks & hook) return true;
+    return false;
+}
+
+void Physics2D::DeliverTo(SceneObject& object, EventKind kind, bool trigger, Collider2D& other, std::size_t otherSlot,
                           const Collision2D& collision) {
-    Ref<Collider2D> otherRef = other.TypedRef(other);
     // By index: a hook may add components to the object.
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
         Component* component = object.Components()[i].get();
         if (!(component->hooks & (trigger ? kHookTrigger : kHookCollision))) continue;
         if (!component->created || !component->enabled || component->destroyPending) continue;
-        if (!otherRef) return;
+        if (!Live(otherSlot)) return;
         if (trigger) {
             if (kind == EventKind::Begin) component->OnTriggerEntered(other);
             else if (kind == EventKind::Stay) component->OnTriggerStaying(other);

@@ -103,8 +103,9 @@ private:
     struct ContactEvent {
         EventKind kind;
         PairKey key;
-        Ref<Collider2D> a;
-        Ref<Collider2D> b;
+        // The colliders' slots in `colliderLives`.
+        std::uint32_t a;
+        std::uint32_t b;
         bool trigger;
         bool toA;
         bool toB;
@@ -133,8 +134,17 @@ private:
     void CollectPairs();
     void DispatchContacts();
     void Dispatch(const ContactEvent& event);
-    void Deliver(EventKind kind, bool trigger, Collider2D& receiver, Collider2D& other, const Pair* pair, bool receiverIsA);
-    void DeliverTo(SceneObject& object, EventKind kind, bool trigger, Collider2D& other, const Collision2D& collision);
+    // `otherSlot` is the other's slot in `colliderLives`: slots are reused
+    // only at the next step, so it tells whether a hook destroyed the other.
+    void Deliver(EventKind kind, bool trigger, Collider2D& receiver, Collider2D& other, std::size_t otherSlot,
+                 const Pair* pair, bool receiverIsA);
+    void DeliverTo(SceneObject& object, EventKind kind, bool trigger, Collider2D& other, std::size_t otherSlot,
+                   const Collision2D& collision);
+    // Whether a component of the object has the hook (a ComponentHook bit).
+    static bool TakesHook(const SceneObject& object, unsigned hook);
+    ContactEvent MakeEvent(EventKind kind, const Pair& pair, bool trigger, bool toA, bool toB, std::size_t index = 0) const;
+    // The collider in a slot of `colliders`, or none once it is destroyed.
+    Collider2D* Live(std::size_t slot) const { return colliderLives[slot].Get(); }
     Pair* FindTouching(const PairKey& key);
     Pair* TouchingAt(const ContactEvent& event);
     bool Accepts(const Collider2D& collider, unsigned layerMask) const;
@@ -145,6 +155,10 @@ private:
     std::unique_ptr<b2World> world;
     std::vector<RigidBody2D*> bodies;
     std::vector<Collider2D*> colliders;
+    // A handle per slot of `colliders`, kept while the slot is empty: contact
+    // delivery checks by slot that a collider still lives, without making a
+    // handle for every contact.
+    std::vector<Ref<Collider2D>> colliderLives;
     std::vector<Pair> touching;
     std::vector<Pair> stepPairs;
     std::vector<ContactPoint2D> touchingPoints;
