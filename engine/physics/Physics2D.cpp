@@ -501,14 +501,15 @@ void Physics2D::WriteBackBodies() {
         Transform& transform = rigidBody->GetTransform();
         b2Vec2 position = body->GetPosition();
         float z = transform.Position().z;
-        transform.SetPosition({position.x, position.y, z});
         float degrees = body->GetAngle() * kRadToDeg;
         // The synced angle is the transform's own reading; it changes only
-        // when the rotation is written.
-        if (std::fabs(std::remainder(degrees - rigidBody->syncedAngle, 360.0f)) > 1e-4f) {
-            transform.SetRotationZ(degrees);
-            rigidBody->syncedAngle = transform.RotationZ();
-        }
+        // when the rotation is written. Turning before moving lets the turn
+        // use the Euler angles the last reading kept (neither depends on the
+        // other).
+        const bool turned = std::fabs(std::remainder(degrees - rigidBody->syncedAngle, 360.0f)) > 1e-4f;
+        if (turned) transform.SetRotationZ(degrees);
+        transform.SetPosition({position.x, position.y, z});
+        if (turned) rigidBody->syncedAngle = transform.RotationZ();
         rigidBody->syncedPosition = transform.Position().XY();
         rigidBody->syncedStamp = transform.WorldStamp();
     }
@@ -566,9 +567,20 @@ void Physics2D::CollectPairs() {
         stepPairs.push_back(pair);
     }
     // A collider of several pieces touches with several contacts: one pair.
-    std::sort(stepPairs.begin(), stepPairs.end(), [](const Pair& x, const Pair& y) {
-        return x.key != y.key ? x.key < y.key : x.firstPoint < y.firstPoint;
-    });
+    // The order depends only on the keys in Box2D's order, which stays the
+    // same from step to step while the same contacts touch: then the last
+    // step's order holds.
+    bool sameKeys = stepKeys.size() == stepPairs.size();
+    for (std::size_t i = 0; sameKeys && i < stepPairs.size(); ++i) sameKeys = stepKeys[i] == stepPairs[i].key;
+    if (!sameKeys) {
+        stepKeys.clear();
+        for (const Pair& pair : stepPairs) stepKeys.push_back(pair.key);
+        stepOrder.resize(stepPairs.size());
+        for (std::size_t i = 0; i < stepOrder.size(); ++i) stepOrder[i] = static_cast<std::uint32_t>(i);
+        std::sort(stepOrder.begin(), stepOrder.end(), [&](std::uint32_t x, std::uint32_t y) {
+            return stepKeys[x] != stepKeys[y] ? stepKeys[x] < stepKeys[y] : x < y;
+        });
+    }
 
     events.clear();
     // The previous step's buffers, swapped out below, are reused.
@@ -576,12 +588,12 @@ void Physics2D::CollectPairs() {
     std::vector<ContactPoint2D>& nextPoints = mergedPoints;
     next.clear();
     nextPoints.clear();
-    for (std::size_t i = 0; i < stepPairs.size();) {
-        Pair merged = stepPairs[i];
+    for (std::size_t i = 0; i < stepOrder.size();) {
+        Pair merged = stepPairs[stepOrder[i]];
         merged.firstPoint = static_cast<std::uint32_t>(nextPoints.size());
         std::size_t j = i;
-        for (; j < stepPairs.size() && stepPairs[j].key == merged.key; ++j) {
-            const Pair& part = stepPairs[j];
+        for (; j < stepOrder.size() && stepPairs[stepOrder[j]].key == merged.key; ++j) {
+            const Pair& part = stepPairs[stepOrder[j]];
             nextPoints.insert(nextPoints.end(), stepPoints.begin() + part.firstPoint,
                               stepPoints.begin() + part.firstPoint + part.pointCount);
             merged.trigger = merged.trigger || part.trigger;

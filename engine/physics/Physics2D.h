@@ -161,6 +161,9 @@ private:
     std::vector<Ref<Collider2D>> colliderLives;
     std::vector<Pair> touching;
     std::vector<Pair> stepPairs;
+    // The keys of `stepPairs` in Box2D's order, and that order sorted by key.
+    std::vector<PairKey> stepKeys;
+    std::vector<std::uint32_t> stepOrder;
     std::vector<ContactPoint2D> touchingPoints;
     std::vector<ContactPoint2D> stepPoints;
     std::vector<Pair> mergedPairs;
