@@ -101,8 +101,8 @@ TEST_F(CutsceneRunTest, TheScriptedMomentOfLevel12LeavesEveryObjectWhereItsComma
     ASSERT_NE(lamp, nullptr);
     EXPECT_EQ((*lamp)["properties"]["CurrentState"], "On");
     // The gate opened a second after it was waited on; the moment went on the frame after.
-    EXPECT_NE(output.find("frame 191 info: Level_1_2: the gate opens"), std::string::npos) << output;
-    EXPECT_NE(output.find("frame 192 info: [commands] Moment step 9 WaitForCondition wait ended"), std::string::npos);
+    EXPECT_NE(output.find("frame 182 info: Level_1_2: the gate opens"), std::string::npos) << output;
+    EXPECT_NE(output.find("frame 183 info: [commands] Moment step 9 WaitForCondition wait ended"), std::string::npos);
     const nlohmann::json* music = ComponentOf(Find(dump, "SingletonInstance"), "AudioSource");
     ASSERT_NE(music, nullptr);
     EXPECT_EQ((*music)["fields"]["clip"], "music_menu");

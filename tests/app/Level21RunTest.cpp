@@ -102,6 +102,31 @@ TEST_F(Level21RunTest, ThreeGearsMadeAndStoredOpenTheExit) {
     EXPECT_GT(FrameOf("Level_2_2: entered from the west"), 0);
 }
 
+TEST_F(Level21RunTest, TheChapterMusicPlaysAndTheLineSoundsWhileTheLeverRunsIt) {
+    auto playing = [](const nlohmann::json& state, const std::string& path) {
+        return Component(state, path, "AudioSource")["properties"]["IsPlaying"].get<bool>();
+    };
+    nlohmann::json before = DumpAt("800");
+    ASSERT_FALSE(before.is_discarded());
+    bool music = false;
+    for (const auto& scene : before["scenes"])
+        for (const auto& object : scene["objects"])
+            for (const auto& component : object["components"])
+                if (component["type"] == "AudioSource" && component["fields"]["clip"] == "music_chapter2")
+                    music = component["properties"]["IsPlaying"].get<bool>();
+    EXPECT_TRUE(music);
+    EXPECT_FALSE(playing(before, "Belt"));
+    EXPECT_FALSE(playing(before, "Machine"));
+
+    nlohmann::json running = DumpAt("3390");
+    EXPECT_TRUE(playing(running, "Belt"));
+    EXPECT_TRUE(playing(running, "Machine"));
+
+    nlohmann::json stopped = DumpAt("3800");
+    EXPECT_FALSE(playing(stopped, "Belt"));
+    EXPECT_FALSE(playing(stopped, "Machine"));
+}
+
 TEST_F(Level21RunTest, TheRollersPushTheCrateThePlayerPutsOnThem) {
     EXPECT_LT(FrameOf("Crate: picked"), FrameOf("RollerFeed: crate on the rollers"));
     nlohmann::json start = DumpAt("330");

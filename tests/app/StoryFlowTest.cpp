@@ -60,7 +60,9 @@ TEST_F(StoryFlowTest, NewGameThenContinueRestoresTheSceneTheItemsAndTheStoryEven
     const nlohmann::json* controller = Component(continued, "GameController", "GameController");
     ASSERT_TRUE(inventory && controller);
     EXPECT_EQ((*inventory)["properties"]["ItemNames"], nlohmann::json::array({"Key"}));
-    EXPECT_EQ((*controller)["properties"]["OccuredEvents"], nlohmann::json::array({"Level_1_1_KeyPicked"}));
+    // The yard's scripted moment lights the lamp again and records it.
+    EXPECT_EQ((*controller)["properties"]["OccuredEvents"],
+              nlohmann::json::array({"Level_1_1_KeyPicked", "Level_1_2_LampLit"}));
 }
 
 // Event IDs are bytes as the save holds them; those that are not UTF-8 are
@@ -76,7 +78,8 @@ TEST_F(StoryFlowTest, ContinueWithEventIdsThatAreNotUtf8StillDumpsTheState) {
     EXPECT_EQ(continued["activeScene"], "Level_1_2");
     const nlohmann::json* controller = Component(continued, "GameController", "GameController");
     ASSERT_TRUE(controller);
-    EXPECT_EQ((*controller)["properties"]["OccuredEvents"], nlohmann::json::array({"Level_1_1_\xef\xbf\xbd\xef\xbf\xbdKey"}));
+    EXPECT_EQ((*controller)["properties"]["OccuredEvents"],
+              nlohmann::json::array({"Level_1_1_\xef\xbf\xbd\xef\xbf\xbdKey", "Level_1_2_LampLit"}));
 }
 
 }  // namespace

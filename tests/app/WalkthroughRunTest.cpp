@@ -118,6 +118,7 @@ TEST(FinaleRunTest, TheBellEndsTheStoryOnTheEndingCardAndTheSaveKeepsTheLastLeve
     const nlohmann::json cutscene = nlohmann::json::parse(during, nullptr, false);
     ASSERT_FALSE(cutscene.is_discarded());
     EXPECT_EQ(ComponentOf(cutscene, "Player", "PlayerCharacter")["properties"]["Controllable"], false);
+    EXPECT_EQ(ComponentOf(cutscene, "Bell", "AudioSource")["properties"]["IsPlaying"], true) << "the bell is heard";
 
     std::ifstream in(dump);
     const nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
@@ -171,7 +172,7 @@ TEST(GameWalkthroughTest, FromTheMenuThroughEveryLevelToTheEndingAndContinueLand
     const nlohmann::json save = nlohmann::json::parse(inspect.output);
     EXPECT_EQ(save["sceneName"], "Level_2_3");
     EXPECT_EQ(save["startPointIndex"], 0);
-    EXPECT_EQ(save["eventsSave"], nlohmann::json::array({"Level_1_1_KeyPicked", "Game_Finished"}));
+    EXPECT_EQ(save["eventsSave"], nlohmann::json::array({"Level_1_1_KeyPicked", "Level_1_2_LampLit", "Game_Finished"}));
 
     const std::filesystem::path continued = folder.root / "continued.json";
     apptest::RunResult again = apptest::RunApp("play --headless --frames 300" + saveDir + " --input '" TAPQUEST_SOURCE_DIR
