@@ -33,7 +33,7 @@ void TransformWatch::Stop() {
 }
 
 void TransformWatch::Join() {
-    if (!list || slot != kNotListed) return;
+    if (!list || slot != kNotListed || list->paused) return;
     slot = list->listed.size();
     list->listed.push_back(this);
 }

@@ -21,6 +21,9 @@ public:
     bool Empty() const { return listed.empty(); }
     // Empties the list; each watch joins again at its transform's next change.
     void Clear();
+    // While paused, changes list no watch of this list: for the owner's own
+    // writes of poses that it mirrors already.
+    void SetPaused(bool value) { paused = value; }
 
 private:
     friend class TransformWatch;
@@ -28,6 +31,7 @@ private:
     std::vector<TransformWatch*> listed;
     // Watches started for this list and not stopped.
     std::size_t watching = 0;
+    bool paused = false;
 };
 
 }  // namespace engine

@@ -497,7 +497,12 @@ void Physics2D::WriteBackBodies() {
         if (body->GetType() == b2_staticBody || !body->IsAwake() || !body->IsEnabled()) continue;
         // Children of a moved body (a nested body, a collider of its own)
         // move with it and are synced as usual.
-        if (rigidBody->Object().ChildCount() > 0) movedOthers = true;
+        const bool hasChildren = rigidBody->Object().ChildCount() > 0;
+        if (hasChildren) movedOthers = true;
+        // The body's own watches, and those of colliders on its object (which
+        // move with it), need not hear of this write.
+        bodyChanges.SetPaused(inStep && !hasChildren);
+        colliderChanges.SetPaused(inStep && !hasChildren);
         Transform& transform = rigidBody->GetTransform();
         b2Vec2 position = body->GetPosition();
         float z = transform.Position().z;
@@ -510,9 +515,13 @@ void Physics2D::WriteBackBodies() {
         if (turned) transform.SetRotationZ(degrees);
         transform.SetPosition({position.x, position.y, z});
         if (turned) rigidBody->syncedAngle = transform.RotationZ();
+        // Reading the pose keeps it, and so lets a change above reach the
+        // watches again.
         rigidBody->syncedPosition = transform.Position().XY();
         rigidBody->syncedStamp = transform.WorldStamp();
     }
+    bodyChanges.SetPaused(false);
+    colliderChanges.SetPaused(false);
     if (inStep && !movedOthers) {
         bodyChanges.Clear();
         colliderChanges.Clear();
