@@ -6,7 +6,7 @@
 #include "app/StateDumps.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
-#include "engine/render/WindowRunner.h"
+#include "engine/core/WindowRunner.h"
 
 using namespace engine;
 

@@ -113,7 +113,7 @@ CommandResultPtr PlayerCommands::CommandPlayerDestroyOnHandObject() {
 CommandResultPtr PlayerCommands::CommandPlayerInteractOnHand() {
     PlayerCharacter* player = Player();
     if (!player) return ConfigurationError("no player");
-    PickableOnHand* held = player->OnHandObject().Get();
+    PickableOnHand* held = player->OnHandObject().Cast<PickableOnHand>().Get();
     if (!held) return ConfigurationError("the player holds nothing");
     held->Interact(nullptr, {});
     return CommandResult::CreateDone();

@@ -6,8 +6,10 @@
 #include "game/EventsManager.h"
 #include "game/GameSaveManager.h"
 #include "game/Inventory.h"
+#include "utils/VeskSceneTransitionHelper.h"
 #include "utils/VeskTime.h"
 
+using VeskUtils::VeskSceneTransitionHelper;
 using VeskUtils::VeskTime;
 
 void GameController::OnCreated() {
@@ -55,10 +57,17 @@ void GameController::OnActiveSceneChanged(const std::string& /*previousScene*/, 
 }
 
 bool GameController::ChangeScene(const std::string& sceneName) {
-    if (sceneChanger) return sceneChanger(sceneName);
-    if (!engine::Engine::HasCurrent()) return false;
-    engine::Engine::Current().LoadSceneAsync(sceneName);
-    return true;
+    VeskSceneTransitionHelper* helper = VeskSceneTransitionHelper::Instance().Get();
+    if (!helper) {
+        // The helper's template is missing or broken (its error is logged):
+        // the game changes scene without a fade rather than stay where it is.
+        engine::Engine::Current().LoadSceneAsync(sceneName);
+        return true;
+    }
+    // A change during a running one is refused (the helper warns).
+    const bool accepted = !helper->IsInTransition();
+    helper->StartLoadingScene(sceneName);
+    return accepted;
 }
 
 void GameController::LoadScene(const std::string& sceneName, int playerPositoinIndex) {

@@ -8,7 +8,6 @@
 // they read as none once the controller's object is gone, also between test
 // engines; nothing here can dangle.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,13 +37,6 @@ public:
     static inline engine::Ref<::Inventory> Inventory;
     // The story events of this run; made by the controller, dropped with it.
     static inline std::shared_ptr<::EventsManager> EventsManager;
-
-    // How the game changes scene; false when the change is refused (one is
-    // already running). Empty: the engine loads the scene asynchronously.
-    // The scene transition helper installs itself here.
-    static inline std::function<bool(const std::string& sceneName)> sceneChanger;
-    // Changes to `sceneName` through sceneChanger; false when refused.
-    static bool ChangeScene(const std::string& sceneName);
 
     // Start point index for the next level; -1 places the player at playerPosition.
     std::int32_t overridePlayerPosition = 0;
@@ -86,6 +78,10 @@ protected:
     void OnDestroyed() override;
 
 private:
+    // Changes to `sceneName` behind the transition helper's mask (the helper
+    // is made from its template when there is none); false when the helper
+    // refuses because a change is already running.
+    bool ChangeScene(const std::string& sceneName);
     void OnActiveSceneChanged(const std::string& previousScene, engine::Scene& scene);
 
     bool isDuplicate = false;

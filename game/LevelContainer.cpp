@@ -4,9 +4,9 @@
 
 #include "engine/object/SceneObject.h"
 #include "game/GameController.h"
-#include "game/LevelMusic.h"
 #include "game/Messenger.h"
 #include "player/PlayerCharacter.h"
+#include "utils/GameMusicController.h"
 
 void LevelContainer::CurrentLevel(std::int32_t value) {
     if (currentLevel != value) currentLevel = value;
@@ -17,7 +17,10 @@ void LevelContainer::OnCreated() { Instance = SelfRef<LevelContainer>(); }
 
 void LevelContainer::OnFirstFrame() {
     PlacePlayer();
-    LevelMusic::PlayIfNot(backgroundAudio, true);
+    // A level without music leaves the music that plays.
+    if (!backgroundAudio) return;
+    if (VeskUtils::GameMusicController* music = VeskUtils::GameMusicController::Instance().Get())
+        music->PlayIfNot(backgroundAudio, true);
 }
 
 void LevelContainer::PlacePlayer() {

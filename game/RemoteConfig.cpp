@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/net/HttpGet.h"
 
-RemoteConfig::RemoteConfig(engine::Engine& engine) : EngineService(engine) {}
+RemoteConfig::RemoteConfig(engine::EngineContext& engine) : EngineService(engine) {}
 
 RemoteConfig::~RemoteConfig() {
     if (transfer.valid()) transfer.wait();

@@ -32,7 +32,7 @@ public:
     static constexpr double kTimeoutSeconds = 2;
     static constexpr const char* kCacheFile = "remoteConfig.json";
 
-    explicit RemoteConfig(engine::Engine& engine);
+    explicit RemoteConfig(engine::EngineContext& engine);
     // Waits for a transfer still running (at most the timeout).
     ~RemoteConfig() override;
 

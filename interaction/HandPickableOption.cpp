@@ -3,7 +3,6 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/Messenger.h"
-#include "interaction/PickableOnHand.h"
 #include "player/PlayerCharacter.h"
 
 void HandPickableOption::OnCreated() {
@@ -17,31 +16,31 @@ void HandPickableOption::OnCreated() {
 
 void HandPickableOption::OnDestroyed() { StopListening(); }
 
-void HandPickableOption::PickableRef(engine::Ref<PickableOnHand> value) {
+void HandPickableOption::PickableRef(engine::Ref<IHeldObject> value) {
     StopListening();
     pickableRef = value;
     ListenTo(pickableRef.Get());
 }
 
-void HandPickableOption::ListenTo(PickableOnHand* pickable) {
+void HandPickableOption::ListenTo(IHeldObject* pickable) {
     if (!pickable) return;
-    openListener = pickable->onInteractedOnHand.Add([self = SelfRef<HandPickableOption>()] {
+    openListener = pickable->OnInteractedOnHand().Add([self = SelfRef<HandPickableOption>()] {
         if (HandPickableOption* option = self.Get()) option->Open();
     });
 }
 
 void HandPickableOption::StopListening() {
-    if (PickableOnHand* previous = pickableRef.Get(); previous && openListener != 0)
-        previous->onInteractedOnHand.Remove(openListener);
+    if (IHeldObject* previous = pickableRef.Get(); previous && openListener != 0)
+        previous->OnInteractedOnHand().Remove(openListener);
     openListener = 0;
 }
 
 void HandPickableOption::Open() {
     PlayerCharacter* player = PlayerCharacter::Instance.Get();
     if (!player || !player->Controllable()) return;
-    const PickableOnHand* pickable = pickableRef.Get();
-    ShowButton(destroyDialogRef.Get(), pickable && pickable->allowDestory);
-    ShowButton(dropDialogRef.Get(), pickable && pickable->allowDrop);
+    const IHeldObject* pickable = pickableRef.Get();
+    ShowButton(destroyDialogRef.Get(), pickable && pickable->AllowDestory());
+    ShowButton(dropDialogRef.Get(), pickable && pickable->AllowDrop());
     player->StopMoving();
 }
 

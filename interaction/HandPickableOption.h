@@ -4,15 +4,15 @@
 // not offered is tinted disableColor and cannot be tapped. Any tap on the
 // walkable ground closes the dialog. Its object is a child of the held
 // object, made from the object's optionTemplate; the template has the
-// buttons inactive.
+// buttons inactive. It knows its object as an IHeldObject: the object makes
+// the dialog, and the dialog needs only what the hand needs.
 #include "engine/base/CallbackList.h"
 #include "engine/base/Color.h"
 #include "engine/object/Component.h"
 #include "engine/base/Ref.h"
 #include "engine/object/SceneObject.h"
 #include "engine/reflect/TypeRegistry.h"
-
-class PickableOnHand;
+#include "player/IHeldObject.h"
 
 class HandPickableOption : public engine::Component {
     TQ_REFLECT(HandPickableOption)
@@ -24,9 +24,9 @@ public:
     void OnDropClicked();
     void OnDestoryClicked();
 
-    const engine::Ref<PickableOnHand>& PickableRef() const { return pickableRef; }
+    const engine::Ref<IHeldObject>& PickableRef() const { return pickableRef; }
     // Moves the Open listener from the previous object to `value`.
-    void PickableRef(engine::Ref<PickableOnHand> value);
+    void PickableRef(engine::Ref<IHeldObject> value);
 
     // Each has a 2D box collider and a sprite renderer, in itself or a child.
     engine::Ref<engine::SceneObject> destroyDialogRef;
@@ -39,9 +39,9 @@ protected:
 
 private:
     void ShowButton(engine::SceneObject* button, bool allowed) const;
-    void ListenTo(PickableOnHand* pickable);
+    void ListenTo(IHeldObject* pickable);
     void StopListening();
 
-    engine::Ref<PickableOnHand> pickableRef;
+    engine::Ref<IHeldObject> pickableRef;
     engine::CallbackList<>::Id openListener = 0;
 };

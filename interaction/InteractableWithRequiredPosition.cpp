@@ -2,15 +2,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/physics/Collider2D.h"
-#include "interaction/PickableOnHand.h"
 #include "player/PlayerCharacter.h"
 
 void InteractableWithRequiredPosition::OnPointerTapped(const engine::PointerEvent& /*event*/) {
     PlayerCharacter* player = PlayerCharacter::Instance.Get();
     if (!player) return;
     if (ignoreClickWhenNotPlayerNotControllable && !player->Controllable()) return;
-    if (PickableOnHand* held = player->OnHandObject().Get())
-        TryInteract(held->itemData, held->Object().SelfRef());
+    if (IHeldObject* held = player->OnHandObject().Get())
+        TryInteract(held->HeldItem(), held->HeldComponent().Object().SelfRef());
     else
         TryInteract(nullptr, {});
 }

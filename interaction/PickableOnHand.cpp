@@ -32,7 +32,7 @@ void PickableOnHand::OnCreated() {
         return;
     }
     optionRef = dialog->SelfRef<HandPickableOption>();
-    dialog->PickableRef(SelfRef<PickableOnHand>());
+    dialog->PickableRef(TypedRef<IHeldObject>(*this));
 }
 
 bool PickableOnHand::Interact(std::shared_ptr<ItemData> item, engine::Ref<engine::SceneObject> go) {

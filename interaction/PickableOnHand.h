@@ -3,7 +3,8 @@
 // it lies picks it up (the player's PickObjectOnHand attaches it 1.2 s
 // later); tapping it while held opens its option dialog, through which it is
 // put down (Drop) or thrown away (Destroy). While held it is offered to
-// whatever the player taps, and it needs no required position.
+// whatever the player taps, and it needs no required position. The player's
+// hand and the option dialog know it as an IHeldObject.
 //
 // States: lying (IsOnHand false, requirePosition true), picking and held
 // (IsOnHand true, requirePosition false), placed in a container (lying, not
@@ -21,10 +22,11 @@
 #include "game/EventObject.h"
 #include "game/ItemData.h"
 #include "interaction/InteractableWithRequiredPosition.h"
+#include "player/IHeldObject.h"
 
 class HandPickableOption;
 
-class PickableOnHand : public InteractableWithRequiredPosition {
+class PickableOnHand : public InteractableWithRequiredPosition, public IHeldObject {
     TQ_REFLECT(PickableOnHand)
 public:
     // Held: raises onInteractedOnHand (the dialog opens) without the interact
@@ -37,10 +39,19 @@ public:
 
     // Called by the player's put-down: slides to `pos` (world x, y) in 0.2 s,
     // leaving the hand at once; the sound and onDropped come when it lands.
-    void Drop(engine::Vector2 pos);
+    void Drop(engine::Vector2 pos) override;
     // Called by the player's throw-away: flies to `pos` (z 0) in 0.2 s and
     // is destroyed there, with the sound and onDestroyed.
-    void Destroy(engine::Vector2 pos);
+    void Destroy(engine::Vector2 pos) override;
+
+    // As the hand and the dialog see it.
+    engine::Component& HeldComponent() override { return *this; }
+    std::shared_ptr<ItemData> HeldItem() const override { return itemData; }
+    // The required-position marker.
+    engine::Transform* RestPoint() const override { return requiredPosition.Get(); }
+    bool AllowDestory() const override { return allowDestory; }
+    bool AllowDrop() const override { return allowDrop; }
+    engine::CallbackList<>& OnInteractedOnHand() override { return onInteractedOnHand; }
 
     // Stops a running put-down slide where the object is now (a container
     // that places the object needs it where it is put); the put-down's sound

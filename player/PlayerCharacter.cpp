@@ -8,7 +8,6 @@
 #include "engine/sched/Tweens.h"
 #include "game/GameController.h"
 #include "game/LevelContainer.h"
-#include "interaction/PickableOnHand.h"
 
 namespace {
 
@@ -159,31 +158,32 @@ void PlayerCharacter::Refuse() {
     SetUncontrollableFor(RefuseLockTime);
 }
 
-void PlayerCharacter::PickObjectOnHand(PickableOnHand& obj) {
+void PlayerCharacter::PickObjectOnHand(IHeldObject& obj) {
     engine::Timers::After(
         PickAttachDelay,
-        [self = SelfRef<PlayerCharacter>(), picked = obj.SelfRef<PickableOnHand>()] {
+        [self = SelfRef<PlayerCharacter>(), picked = obj.HeldComponent().TypedRef(obj)] {
             PlayerCharacter* player = self.Get();
-            PickableOnHand* held = picked.Get();
+            IHeldObject* held = picked.Get();
             if (!player || !held) return;
             player->OnHandObject(picked);
             // Without a hand point the object is carried by the character itself.
             engine::Transform* hand = player->handTransformRef.Get();
-            held->Object().SetParent(hand ? &hand->Object() : &player->Object(), true);
-            engine::Tweens::MoveLocal(held->GetTransform(), {0, 0, 0}, PickSlideTime);
-            held->Object().SetActive(true);
+            engine::SceneObject& object = held->HeldComponent().Object();
+            object.SetParent(hand ? &hand->Object() : &player->Object(), true);
+            engine::Tweens::MoveLocal(object.GetTransform(), {0, 0, 0}, PickSlideTime);
+            object.SetActive(true);
         },
         Object().SelfRef());
     SetUncontrollableFor(PickLockTime);
 }
 
 void PlayerCharacter::DropOnHandObject() {
-    PickableOnHand* held = onHandObject.Get();
+    IHeldObject* held = onHandObject.Get();
     if (!held) return;
-    // The held object's own required-position marker comes to lie on the
-    // character's position, a little lower.
-    const engine::Vector3 heldPosition = held->GetTransform().Position();
-    const engine::Transform* marker = held->requiredPosition.Get();
+    // The held object's own rest point comes to lie on the character's
+    // position, a little lower.
+    const engine::Vector3 heldPosition = held->HeldComponent().GetTransform().Position();
+    const engine::Transform* marker = held->RestPoint();
     const engine::Vector3 markerPosition = marker ? marker->Position() : heldPosition;
     const engine::Vector3 rest =
         GetTransform().Position() - markerPosition + heldPosition - engine::Vector3{0, kDropSink, 0};
@@ -194,7 +194,7 @@ void PlayerCharacter::DropOnHandObject() {
 }
 
 void PlayerCharacter::DestroyOnHandObject() {
-    PickableOnHand* held = onHandObject.Get();
+    IHeldObject* held = onHandObject.Get();
     if (!held) return;
     const engine::Vector3 throwTo =
         GetTransform().Position() + engine::Vector3{faceRight ? kThrowDistance : -kThrowDistance, 0, 0};
@@ -204,7 +204,7 @@ void PlayerCharacter::DestroyOnHandObject() {
     SetUncontrollableFor(DestroyLockTime);
 }
 
-void PlayerCharacter::OnHandObject(engine::Ref<PickableOnHand> value) {
+void PlayerCharacter::OnHandObject(engine::Ref<IHeldObject> value) {
     if (!(value == onHandObject)) onHandHoldChanged.Invoke(value.Get() != nullptr);
     onHandObject = value;
 }
@@ -236,8 +236,8 @@ TQ_REGISTER_COMPONENT(PlayerCharacter, engine::Component) {
     type.Operation("IsMoving", static_cast<void (Self::*)(bool)>(&Self::IsMoving));
     type.Operation("AddMoveDelta", &Self::AddMoveDelta);
     type.Operation("SetPositionXY", &Self::SetPositionXY);
-    type.Operation("PickObjectOnHand", +[](Self& self, engine::Ref<PickableOnHand> obj) {
-        if (PickableOnHand* picked = obj.Get()) self.PickObjectOnHand(*picked);
+    type.Operation("PickObjectOnHand", +[](Self& self, engine::Ref<IHeldObject> obj) {
+        if (IHeldObject* picked = obj.Get()) self.PickObjectOnHand(*picked);
     });
     type.Property("IsMoving", static_cast<bool (Self::*)() const>(&Self::IsMoving));
     type.Property("FaceRight", static_cast<bool (Self::*)() const>(&Self::FaceRight));

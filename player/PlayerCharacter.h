@@ -23,8 +23,7 @@
 #include "engine/base/Vector3.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/sched/TimerHandle.h"
-
-class PickableOnHand;
+#include "player/IHeldObject.h"
 
 class PlayerCharacter : public engine::Component {
     TQ_REFLECT(PlayerCharacter)
@@ -78,15 +77,15 @@ public:
     void Interact(bool upDirection);
     void Refuse();
     // The object arrives in the hand PickAttachDelay later (if it still exists).
-    void PickObjectOnHand(PickableOnHand& obj);
+    void PickObjectOnHand(IHeldObject& obj);
     // Puts the held object down where the character stands.
     void DropOnHandObject();
     // Throws the held object 2 units towards the side the character faces.
     void DestroyOnHandObject();
-    engine::Ref<PickableOnHand> OnHandObject() const { return onHandObject; }
+    engine::Ref<IHeldObject> OnHandObject() const { return onHandObject; }
     // Raises onHandHoldChanged first when it is another object (a destroyed
     // object counts as none).
-    void OnHandObject(engine::Ref<PickableOnHand> value);
+    void OnHandObject(engine::Ref<IHeldObject> value);
 
     // Invokes the stage's event if there is one, then applies the rewarded
     // speed upgrade while it is active (multiplying the agent's speed again
@@ -122,7 +121,7 @@ private:
     bool faceRight = false;
     bool mController = true;
     std::optional<engine::Vector3> moveDelta;
-    engine::Ref<PickableOnHand> onHandObject;
+    engine::Ref<IHeldObject> onHandObject;
     std::function<void()> onMoved;
     engine::TimerHandle controllableTimer;
     bool updateTransform = false;

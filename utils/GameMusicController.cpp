@@ -4,7 +4,6 @@
 #include "engine/content/Asset.h"
 #include "engine/base/Log.h"
 #include "engine/audio/AudioMixer.h"
-#include "game/LevelMusic.h"
 
 namespace VeskUtils {
 
@@ -35,18 +34,6 @@ void GameMusicController::PlayIfNot(std::shared_ptr<engine::AudioClip> clip, boo
     source->clip = std::move(clip);
     source->Play();
 }
-
-void GameMusicController::ServeLevelMusic() {
-    LevelMusic::player = [](const std::shared_ptr<engine::AudioClip>& clip, bool loop) {
-        if (engine::Ref<GameMusicController> music = Instance()) music->PlayIfNot(clip, loop);
-    };
-}
-
-namespace {
-// LevelMusic's player is defined before this in every file that includes
-// it, so it is initialised first.
-[[maybe_unused]] const bool servesLevelMusic = (GameMusicController::ServeLevelMusic(), true);
-}  // namespace
 
 TQ_REGISTER_COMPONENT(GameMusicController, engine::Component) {
     type.Field("backgroundMusicAudioSource", &GameMusicController::backgroundMusicAudioSource);

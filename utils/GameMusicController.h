@@ -2,7 +2,8 @@
 // The background music: one audio source routed to the "Music" group of the
 // mixer "Mixer", so music has a volume of its own. A clip that is already
 // the current one is not restarted, so music runs on across scene changes
-// when two scenes share it. Levels reach it through LevelMusic.
+// when two scenes share it. Levels, the menu and the story scenes ask
+// Instance() for their music.
 #include <memory>
 
 #include "engine/base/Ref.h"
@@ -23,10 +24,6 @@ public:
     // plays it from the start. With the source's own clip, playing or
     // stopped, nothing changes.
     void PlayIfNot(std::shared_ptr<engine::AudioClip> clip, bool loop);
-
-    // Sends the levels' music requests (LevelMusic) to Instance(), which is
-    // made on the first request. Done at start-up.
-    static void ServeLevelMusic();
 
     engine::Ref<engine::AudioSource> backgroundMusicAudioSource;
 

@@ -23,6 +23,8 @@ protected:
     virtual bool DestroyOnload() const { return false; }
     // Once per instance, before OnAwake.
     virtual void OnInitialize() {}
+    // At the end of the instance's creation step (the engine's OnCreated),
+    // once it is the instance and kept across loads.
     virtual void OnAwake() {}
     // Every destroyed T, duplicates too.
     virtual void OnDestroyMessage() {}

@@ -9,7 +9,6 @@
 #include "engine/base/Log.h"
 #include "engine/content/ObjectTemplate.h"
 #include "engine/object/SceneObject.h"
-#include "game/GameController.h"
 
 namespace VeskUtils {
 
@@ -25,24 +24,6 @@ void WarnUnlessPositive(const std::string& where, const char* what, float second
 }
 
 }  // namespace
-
-bool VeskSceneTransitionHelper::ChangeGameScene(const std::string& sceneName) {
-    if (VeskSceneTransitionHelper* helper = instance.Get()) {
-        // A change during a running one is refused.
-        const bool accepted = !helper->IsInTransition();
-        helper->StartLoadingScene(sceneName);
-        return accepted;
-    }
-    // The helper that installed this is gone without its destroy step (its
-    // engine ended): the controller loads plainly again.
-    GameController::sceneChanger = nullptr;
-    return GameController::ChangeScene(sceneName);
-}
-
-bool VeskSceneTransitionHelper::ChangerIsOurs() {
-    auto* installed = GameController::sceneChanger.target<bool (*)(const std::string&)>();
-    return installed && *installed == &VeskSceneTransitionHelper::ChangeGameScene;
-}
 
 engine::Ref<VeskSceneTransitionHelper> VeskSceneTransitionHelper::Instance() {
     if (instance || !engine::Engine::HasCurrent()) return instance;
@@ -73,7 +54,6 @@ void VeskSceneTransitionHelper::OnCreated() {
     }
     instance = SelfRef<VeskSceneTransitionHelper>();
     Object().KeepAcrossLoads();
-    GameController::sceneChanger = &ChangeGameScene;
 
     const std::string where = "VeskSceneTransitionHelper '" + Object().Path() + "'";
     if (!maskUI) engine::Log::Warning(where + ": no maskUI; scenes change without a fade");
@@ -91,9 +71,7 @@ void VeskSceneTransitionHelper::OnFrame() {
 }
 
 void VeskSceneTransitionHelper::OnDestroyed() {
-    if (instance.Get() != this) return;
-    instance.Reset();
-    if (ChangerIsOurs()) GameController::sceneChanger = nullptr;
+    if (instance.Get() == this) instance.Reset();
 }
 
 void VeskSceneTransitionHelper::StartLoadingScene(const std::string& sceneName) {
@@ -176,7 +154,7 @@ void VeskSceneTransitionHelper::DeactivateMask() { SetMaskActive(false); }
 engine::Routine VeskSceneTransitionHelper::StartLevelLoading(std::string sceneName, Callback onLevelReady,
                                                              Callback afterLevelLoaded, bool checkMinStayTime) {
     co_await engine::WaitNextFrame();
-    std::shared_ptr<engine::SceneLoad> load = GetEngine().LoadSceneAsync(sceneName);
+    std::shared_ptr<engine::SceneLoad> load = engine::Engine::Current().LoadSceneAsync(sceneName);
     load->allowActivation = false;
     bool readyCalled = false;
     for (;;) {

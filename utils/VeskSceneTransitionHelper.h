@@ -7,8 +7,6 @@
 // One helper lives for the whole run; its settings and its mask come from the
 // object template "VeskSceneTransitionHelper". The mask sits on an object of
 // its own below the helper, since the helper turns that object off and on.
-// While it is the instance, the helper is the game controller's way of
-// changing scene.
 //
 // Through a transition scene, the target scene usually loads at once, while
 // the mask is still uncovering the transition scene. The mask has a single
@@ -90,11 +88,6 @@ private:
     // a mask, `then` runs at once.
     void FadeMask(bool cover, float time, Step then);
     void SetMaskActive(bool active);
-
-    // What the game controller calls to change scene while a helper is the
-    // instance; false when the change is refused.
-    static bool ChangeGameScene(const std::string& sceneName);
-    static bool ChangerIsOurs();
 
     static inline engine::Ref<VeskSceneTransitionHelper> instance;
 

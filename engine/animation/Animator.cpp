@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/Log.h"
 #include "engine/animation/AnimatorSystem.h"
 #include "engine/render/SpriteRenderer.h"

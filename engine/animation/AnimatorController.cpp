@@ -2,7 +2,7 @@
 
 
 #include "engine/base/Quote.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/JsonFile.h"
 
 namespace engine {
@@ -105,7 +105,7 @@ Result<void> ReadParameters(const Json& list, const std::string& label, Controll
     return {};
 }
 
-Result<void> ReadStates(const Json& list, const std::string& label, Controller& controller, Engine& engine) {
+Result<void> ReadStates(const Json& list, const std::string& label, Controller& controller, EngineContext& engine) {
     if (!list.is_array() || list.empty()) return Fail(label + ": 'states'", "expected an array of at least one state");
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string where = label + ": states[" + std::to_string(i) + "]";
@@ -203,7 +203,7 @@ Result<void> ReadTransitions(const Json& list, const std::string& label, Control
 }  // namespace
 
 Result<std::shared_ptr<AnimatorController>> AnimatorController::FromJson(const Json& root, const std::string& label,
-                                                                         Engine& engine) {
+                                                                         EngineContext& engine) {
     TQ_TRY(OnlyKeys(root, label, {"parameters", "defaultState", "states", "transitions"}));
     auto controller = std::make_shared<AnimatorController>();
     TQ_TRY(ReadParameters(root.value("parameters", Json::array()), label, *controller));
@@ -219,7 +219,7 @@ Result<std::shared_ptr<AnimatorController>> AnimatorController::FromJson(const J
 }
 
 TQ_REGISTER_ASSET(AnimatorController, "animators") {
-    type.Loader([](const std::string& name, Engine& engine) -> Result<std::shared_ptr<void>> {
+    type.Loader([](const std::string& name, EngineContext& engine) -> Result<std::shared_ptr<void>> {
         const std::string label = "animators/" + name + ".json";
         auto root = ReadJsonFile(engine.Config().dataFolder / "animators" / (name + ".json"), label);
         if (!root) return root.TakeError();

@@ -67,7 +67,7 @@ public:
     int FindState(const std::string& stateName) const;
 
     static Result<std::shared_ptr<AnimatorController>> FromJson(const Json& root, const std::string& label,
-                                                                Engine& engine);
+                                                                EngineContext& engine);
 };
 
 }  // namespace engine

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/MixerGroup.h"
 #include "engine/audio/AudioSource.h"
 
 namespace engine {
 
-Audio::Audio(Engine& engine) : EngineService(engine), backend(std::make_unique<HeadlessAudioBackend>()) {}
+Audio::Audio(EngineContext& engine) : EngineService(engine), backend(std::make_unique<HeadlessAudioBackend>()) {}
 
 Audio::~Audio() = default;
 

@@ -17,7 +17,7 @@ namespace engine {
 
 class Audio : public EngineService {
 public:
-    explicit Audio(Engine& engine);
+    explicit Audio(EngineContext& engine);
     ~Audio() override;
 
     // Starts a sound and returns its id, or 0 when there is no clip.

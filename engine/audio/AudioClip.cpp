@@ -3,7 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/Files.h"
 
 namespace engine {
@@ -107,7 +107,7 @@ Result<std::shared_ptr<AudioClip>> AudioClip::FromBytes(std::vector<std::uint8_t
 }
 
 TQ_REGISTER_ASSET(AudioClip, "audio") {
-    type.Loader([](const std::string& name, Engine& engine) -> Result<std::shared_ptr<void>> {
+    type.Loader([](const std::string& name, EngineContext& engine) -> Result<std::shared_ptr<void>> {
         const std::filesystem::path folder = engine.Config().dataFolder / "audio";
         AudioClip::Format format = AudioClip::Format::Wav;
         std::string file = name + ".wav";

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Quote.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/JsonFile.h"
 
 namespace engine {
@@ -66,7 +66,7 @@ Result<std::shared_ptr<AudioMixer>> AudioMixer::FromJson(const Json& root, const
 }
 
 TQ_REGISTER_ASSET(AudioMixer, "audio") {
-    type.Loader([](const std::string& name, Engine& engine) -> Result<std::shared_ptr<void>> {
+    type.Loader([](const std::string& name, EngineContext& engine) -> Result<std::shared_ptr<void>> {
         const std::string label = "audio/" + name + ".json";
         auto root = ReadJsonFile(engine.Config().dataFolder / "audio" / (name + ".json"), label);
         if (!root) return root.TakeError();

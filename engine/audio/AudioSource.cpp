@@ -1,6 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/Log.h"
 #include "engine/audio/Audio.h"
 
@@ -43,7 +43,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> sound, float volumeScal
 }
 
 void AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> sound, Vector3 position, float volume) {
-    Engine::Current().Service<Audio>().PlayClipAtPoint(std::move(sound), position, volume);
+    EngineContext::Current().Service<Audio>().PlayClipAtPoint(std::move(sound), position, volume);
 }
 
 void AudioSource::OnEnabled() {

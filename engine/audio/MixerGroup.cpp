@@ -1,6 +1,6 @@
 #include "engine/audio/MixerGroup.h"
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/audio/AudioMixer.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/object/SceneObject.h"
 #include "engine/camera/Screen.h"
 
@@ -18,8 +18,8 @@ void Camera::OnDisabled() {
 }
 
 Camera* Camera::Main() {
-    if (!Engine::HasCurrent()) return nullptr;
-    Screen* screen = Engine::Current().FindService<Screen>();
+    if (!EngineContext::HasCurrent()) return nullptr;
+    Screen* screen = EngineContext::Current().FindService<Screen>();
     return screen ? screen->ViewCamera() : nullptr;
 }
 

@@ -15,7 +15,7 @@ class Camera;
 
 class Screen : public EngineService {
 public:
-    explicit Screen(Engine& engine) : EngineService(engine) {}
+    explicit Screen(EngineContext& engine) : EngineService(engine) {}
 
     Vector2 Size() const { return size; }
     // Sizes below one pixel are taken as one.

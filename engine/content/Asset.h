@@ -54,13 +54,13 @@ namespace detail {
 // Reads the fields of an asset JSON file into `instance`.
 Result<void> ReadAssetFields(const TypeInfo& type, void* instance, const Json& root, LoadContext& context);
 // The engine's AssetLibrary::Load, for code that sees the engine only by name.
-Result<std::shared_ptr<void>> LoadAsset(Engine& engine, std::type_index type, const std::string& name);
+Result<std::shared_ptr<void>> LoadAsset(EngineContext& engine, std::type_index type, const std::string& name);
 // The same through the current engine; an error when there is none.
 Result<std::shared_ptr<void>> LoadAssetNow(std::type_index type, const std::string& name);
 // Reads data/<folder>/<name>.json into the fresh `asset` (whose object is
 // `instance`, of the registered `type`); the library knows it while its
 // fields are read and forgets it when they fail.
-Result<std::shared_ptr<void>> LoadAssetFile(Engine& engine, const char* folder, const std::string& name,
+Result<std::shared_ptr<void>> LoadAssetFile(EngineContext& engine, const char* folder, const std::string& name,
                                             std::type_index type, std::shared_ptr<void> asset, void* instance);
 }  // namespace detail
 
@@ -118,7 +118,7 @@ template <class T>
 void MarkAssetFolder(TypeBuilder<T>& builder, const char* folder) {
     TypeInfo& info = builder.Info();
     info.assetFolder = folder;
-    info.loadAsset = [folder](const std::string& name, Engine& engine) -> Result<std::shared_ptr<void>> {
+    info.loadAsset = [folder](const std::string& name, EngineContext& engine) -> Result<std::shared_ptr<void>> {
         auto asset = std::make_shared<T>();
         asset->name = name;
         T* instance = asset.get();

@@ -1,9 +1,9 @@
 #include "engine/content/Asset.h"
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/JsonFile.h"
 #include "engine/base/Quote.h"
-#include "engine/content/Project.h"
+#include "engine/object/Project.h"
 
 namespace engine {
 
@@ -30,16 +30,16 @@ Result<std::shared_ptr<void>> AssetLibrary::Load(std::type_index type, const std
 
 namespace detail {
 
-Result<std::shared_ptr<void>> LoadAsset(Engine& engine, std::type_index type, const std::string& name) {
+Result<std::shared_ptr<void>> LoadAsset(EngineContext& engine, std::type_index type, const std::string& name) {
     return engine.Service<AssetLibrary>().Load(type, name);
 }
 
 Result<std::shared_ptr<void>> LoadAssetNow(std::type_index type, const std::string& name) {
-    if (!Engine::HasCurrent()) return MakeError("asset " + Quote(name) + ": no engine is running");
-    return LoadAsset(Engine::Current(), type, name);
+    if (!EngineContext::HasCurrent()) return MakeError("asset " + Quote(name) + ": no engine is running");
+    return LoadAsset(EngineContext::Current(), type, name);
 }
 
-Result<std::shared_ptr<void>> LoadAssetFile(Engine& engine, const char* folder, const std::string& name,
+Result<std::shared_ptr<void>> LoadAssetFile(EngineContext& engine, const char* folder, const std::string& name,
                                             std::type_index type, std::shared_ptr<void> asset, void* instance) {
     const std::string file = std::string(folder) + "/" + name + ".json";
     auto root = ReadJsonFile(engine.Config().dataFolder / file, file);

@@ -1,16 +1,16 @@
 #include "engine/content/ObjectTemplate.h"
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Quote.h"
-#include "engine/content/Project.h"
+#include "engine/object/Project.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/object/ObjectBuilder.h"
 
 namespace engine {
 
-Result<std::unique_ptr<SceneObject>> ObjectTemplate::Build(Engine& engine) const {
+Result<std::unique_ptr<SceneObject>> ObjectTemplate::Build(EngineContext& engine) const {
     // A template may name itself through a field (an item whose object is
     // this template); only building itself inside itself is refused.
     static std::set<const ObjectTemplate*> building;
@@ -34,7 +34,7 @@ Result<std::unique_ptr<SceneObject>> ObjectTemplate::Build(Engine& engine) const
 }
 
 SceneObject* ObjectTemplate::Instantiate(Vector3 position, Quaternion rotation, SceneObject* parent) const {
-    Engine& engine = Engine::Current();
+    EngineContext& engine = EngineContext::Current();
     auto built = Build(engine);
     if (!built) {
         Log::Error(built.Message());
@@ -54,7 +54,7 @@ SceneObject* ObjectTemplate::Instantiate(Vector3 position, Quaternion rotation, 
 }
 
 SceneObject* ObjectTemplate::Instantiate(SceneObject* parent) const {
-    Engine& engine = Engine::Current();
+    EngineContext& engine = EngineContext::Current();
     auto built = Build(engine);
     if (!built) {
         Log::Error(built.Message());
@@ -113,8 +113,8 @@ TemplateRef ValueTraits<TemplateRef>::From(const Value& v) {
     if (const std::any* held = std::get_if<std::any>(&v))
         if (const TemplateRef* ref = std::any_cast<TemplateRef>(held)) return *ref;
     const std::string* name = std::get_if<std::string>(&v);
-    if (!name || name->empty() || !Engine::HasCurrent()) return {};
-    auto loaded = Engine::Current().Service<TemplateLibrary>().Load(*name);
+    if (!name || name->empty() || !EngineContext::HasCurrent()) return {};
+    auto loaded = EngineContext::Current().Service<TemplateLibrary>().Load(*name);
     if (!loaded) {
         Log::Error(loaded.Message());
         return {};

@@ -23,7 +23,7 @@ public:
     const Json& Description() const { return description; }
 
     // Builds a new, unplaced tree; references inside it resolve within it.
-    Result<std::unique_ptr<SceneObject>> Build(Engine& engine) const;
+    Result<std::unique_ptr<SceneObject>> Build(EngineContext& engine) const;
     // Makes a new object in the active scene (or under `parent`) at a world
     // position and rotation; it runs its creation steps at once. Logs and
     // returns none on a broken template.

@@ -4,14 +4,14 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/Files.h"
 #include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 
-Preferences::Preferences(Engine& engine) : EngineService(engine) {
+Preferences::Preferences(EngineContext& engine) : EngineService(engine) {
     file = engine.Config().persistentFolder / "preferences.json";
     std::error_code ec;
     if (engine.Config().persistentFolder.empty() || !std::filesystem::exists(file, ec)) return;

@@ -12,7 +12,7 @@ namespace engine {
 
 class Preferences : public EngineService {
 public:
-    explicit Preferences(Engine& engine);
+    explicit Preferences(EngineContext& engine);
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0) const;

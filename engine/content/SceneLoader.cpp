@@ -1,10 +1,10 @@
 #include "engine/content/SceneLoader.h"
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/JsonFile.h"
 #include "engine/base/Quote.h"
 #include "engine/content/ObjectTemplate.h"
-#include "engine/content/Project.h"
+#include "engine/object/Project.h"
 #include "engine/object/ObjectBuilder.h"
 
 namespace engine {

@@ -11,13 +11,13 @@
 
 namespace engine {
 
-class Engine;
+class EngineContext;
 class Scene;
 class SceneObject;
 
 class SceneLoader {
 public:
-    explicit SceneLoader(Engine& engine) : engine(engine) {}
+    explicit SceneLoader(EngineContext& engine) : engine(engine) {}
 
     // scenes/<name>.json; the name must be one of the project's scenes.
     Result<std::unique_ptr<Scene>> BuildScene(const std::string& name);
@@ -33,7 +33,7 @@ private:
     Result<void> ReadFields(Component& component, const TypeInfo& type, const Json& description, LoadContext& context);
     void RegisterPaths(SceneObject& object, const std::string& path, LoadContext& context);
 
-    Engine& engine;
+    EngineContext& engine;
 };
 
 }  // namespace engine

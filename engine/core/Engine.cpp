@@ -1,27 +1,13 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/base/Log.h"
 #include "engine/content/SceneLoader.h"
 
 namespace engine {
 
-namespace {
-Engine* current = nullptr;
-}  // namespace
-
-Engine::Engine(EngineConfig config)
-    : config(std::move(config)), previousCurrent(current) {
-    current = this;
-    keptScene = std::make_unique<Scene>(*this, "KeptAcrossLoads", true);
-    keptScene->SetLive(true);
-    auto untitled = std::make_unique<Scene>(*this, "Untitled");
-    untitled->SetLive(true);
-    activeScene = untitled.get();
-    scenes.push_back(std::move(untitled));
-}
+Engine::Engine(EngineConfig config) : EngineContext(std::move(config)) {}
 
 Engine::~Engine() {
     // Tear down without lifecycle calls into half-destroyed services: scenes
@@ -31,15 +17,7 @@ Engine::~Engine() {
     scenes.clear();
     keptScene.reset();
     services.clear();
-    current = previousCurrent;
 }
-
-Engine& Engine::Current() {
-    assert(current && "no engine is running");
-    return *current;
-}
-
-bool Engine::HasCurrent() { return current != nullptr; }
 
 Result<void> Engine::LoadProject() {
     std::filesystem::path file = config.dataFolder / "project.json";
@@ -48,78 +26,6 @@ Result<void> Engine::LoadProject() {
     if (!loaded) return loaded.TakeError();
     project = std::move(*loaded);
     return {};
-}
-
-std::vector<Scene*> Engine::LoadedScenes() const {
-    std::vector<Scene*> loaded;
-    if (activeScene) loaded.push_back(activeScene);
-    loaded.push_back(keptScene.get());
-    for (const auto& scene : scenes)
-        if (scene.get() != activeScene) loaded.push_back(scene.get());
-    return loaded;
-}
-
-SceneObject& Engine::CreateObject(const std::string& name, SceneObject* parent) {
-    if (!parent) return activeScene->CreateObject(name);
-    auto object = std::make_unique<SceneObject>(*this, name);
-    SceneObject& created = *object;
-    parent->AttachChild(std::move(object));
-    return created;
-}
-
-SceneObject* Engine::FindObject(const std::string& name) const {
-    std::function<SceneObject*(SceneObject&)> search = [&](SceneObject& object) -> SceneObject* {
-        if (object.Name() == name && !object.IsDestroyPending()) return &object;
-        for (const auto& child : object.Children())
-            if (SceneObject* found = search(*child)) return found;
-        return nullptr;
-    };
-    for (Scene* scene : LoadedScenes())
-        for (const auto& root : scene->Roots())
-            if (SceneObject* found = search(*root)) return found;
-    return nullptr;
-}
-
-void Engine::Destroy(SceneObject& object) {
-    if (object.destroyPending) return;
-    object.destroyPending = true;
-    destroyQueue.push_back(object.SelfRef());
-}
-
-void Engine::Destroy(Component& component) {
-    if (component.destroyPending) return;
-    component.destroyPending = true;
-    componentDestroyQueue.push_back(component.SelfRef());
-}
-
-namespace {
-constexpr unsigned kListedHooks[3] = {kHookFixedStep, kHookFrame, kHookAfterFrame};
-}  // namespace
-
-void Engine::RegisterComponent(Component& component) {
-    component.creationIndex = nextCreationIndex++;
-    component.hooks = ClassHooks(typeid(component));
-    for (int list = 0; list < 3; ++list) {
-        if (!(component.hooks & kListedHooks[list])) continue;
-        component.hookSlots[list] = hookLists[list].size();
-        hookLists[list].push_back(&component);
-    }
-}
-
-void Engine::UnregisterComponent(Component& component) {
-    for (int list = 0; list < 3; ++list) {
-        std::size_t& slot = component.hookSlots[list];
-        if (slot < hookLists[list].size() && hookLists[list][slot] == &component) {
-            hookLists[list][slot] = nullptr;
-            hookListsHaveHoles = true;
-        }
-        slot = Component::kNoSlot;
-    }
-}
-
-void Engine::QueueFirstFrame(Component& component) {
-    component.queuedForFirstFrame = true;
-    firstFrameQueue.push_back(component.SelfRef());
 }
 
 void Engine::RunFirstFrameSteps() {

@@ -3,11 +3,11 @@
 #include "engine/base/Files.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 
 namespace engine {
 
-InputRecorder::InputRecorder(Engine& engine) : engine(engine) {
+InputRecorder::InputRecorder(EngineContext& engine) : engine(engine) {
     listener = engine.Service<PointerInput>().queued.Add(
         [this](PointerInput::Action action, Vector2 point) { OnQueued(action, point); });
 }

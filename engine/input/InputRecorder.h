@@ -23,7 +23,7 @@ namespace engine {
 class InputRecorder {
 public:
     // Starts listening to the engine's pointer; stops when destroyed.
-    explicit InputRecorder(Engine& engine);
+    explicit InputRecorder(EngineContext& engine);
     ~InputRecorder();
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
@@ -36,7 +36,7 @@ public:
 private:
     void OnQueued(PointerInput::Action action, Vector2 screenPoint);
 
-    Engine& engine;
+    EngineContext& engine;
     CallbackList<PointerInput::Action, Vector2>::Id listener;
     nlohmann::json events = nlohmann::json::array();
     bool pressed = false;

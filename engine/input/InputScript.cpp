@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Quote.h"
@@ -88,7 +88,7 @@ Result<InputScript> InputScript::Parse(const nlohmann::json& root, const std::st
     return script;
 }
 
-void InputScript::Feed(Engine& engine, long long frame) const {
+void InputScript::Feed(EngineContext& engine, long long frame) const {
     auto first = std::lower_bound(events.begin(), events.end(), frame,
                                   [](const Event& event, long long f) { return event.frame < f; });
     PointerInput& pointer = engine.Service<PointerInput>();
@@ -122,6 +122,6 @@ void InputScript::Feed(Engine& engine, long long frame) const {
     }
 }
 
-void InputScript::FeedNextFrame(Engine& engine) const { Feed(engine, engine.Clock().FrameCount() + 1); }
+void InputScript::FeedNextFrame(EngineContext& engine) const { Feed(engine, engine.Clock().FrameCount() + 1); }
 
 }  // namespace engine

@@ -36,7 +36,7 @@
 
 namespace engine {
 
-class Engine;
+class EngineContext;
 class PointerInput;
 
 class InputScript {
@@ -61,9 +61,9 @@ public:
 
     // Queues the events of `frame` on the engine's pointer. A world point
     // with no main camera is logged and skipped.
-    void Feed(Engine& engine, long long frame) const;
+    void Feed(EngineContext& engine, long long frame) const;
     // The same for the frame the engine runs next: call it before RunFrame.
-    void FeedNextFrame(Engine& engine) const;
+    void FeedNextFrame(EngineContext& engine) const;
 
 private:
     std::string label;

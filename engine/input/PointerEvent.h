@@ -15,8 +15,8 @@ struct PointerEvent {
     // Where the pointer went down.
     Vector2 pressPosition;
     // The object whose UI element or collider was hit on the way to this
-    // receiver (the handler may sit on one of its parents). Release and drag
-    // events go to the receivers found at the press and carry its hit.
+    // receiver (the handler may sit on one of its parents). Release, tap and
+    // drag events go to receivers found at the press and carry their press hit.
     Ref<SceneObject> hitObject;
     // `position` in world units through the screen's view camera, converted
     // once when the pointer event came in; hasWorldPosition is false when

@@ -7,8 +7,11 @@
 //   press    the pointer went down on the receiver
 //   release  the pointer went up, wherever; goes to the receiver that took
 //            releases where the pointer went down
-//   tap      press and release on the same tap receiver, unless that very
-//            receiver took a drag in between
+//   tap      press and release on the same tap receiver: the release point
+//            still lies on a UI element or collider of the press's hits
+//            through which it is the first tap receiver, unless that very
+//            receiver took a drag in between; what came under the pointer
+//            after the press takes no part
 //   drag     once the pointer is 10 pixels or more away from the press: a
 //            start and a move, then a move for each further motion, and an
 //            end at the release; all to the receiver with a drag interface

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/object/SceneObject.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
@@ -19,6 +19,11 @@ template <class Handler>
 Handler* As(const Ref<Component>& component) {
     Component* live = component.Get();
     return live && live->IsRunning() ? dynamic_cast<Handler*>(live) : nullptr;
+}
+
+bool InClipRange(const Collider2D& collider, const Camera& camera) {
+    const float depth = collider.GetTransform().Position().z - camera.GetTransform().Position().z;
+    return depth >= camera.nearClipPlane && depth <= camera.farClipPlane;
 }
 
 template <class... Handlers>
@@ -70,6 +75,11 @@ void PointerInput::ProcessInput() {
     }
 }
 
+Camera* PointerInput::ViewCamera() const {
+    Screen* screen = engine.FindService<Screen>();
+    return screen ? screen->ViewCamera() : nullptr;
+}
+
 std::vector<PointerInput::Hit> PointerInput::HitsAt(Vector2 screenPoint, const Vector2* world) {
     std::vector<Hit> hits;
 
@@ -89,18 +99,23 @@ std::vector<PointerInput::Hit> PointerInput::HitsAt(Vector2 screenPoint, const V
         return a.order != b.order ? a.order > b.order : a.index > b.index;
     });
     for (const Element& element : elements)
-        hits.push_back({element.component->SelfRef(), element.component->Object().SelfRef()});
+        hits.push_back({element.component->SelfRef(), element.component->Object().SelfRef(), true});
 
-    Screen* screen = engine.FindService<Screen>();
-    Camera* camera = screen ? screen->ViewCamera() : nullptr;
+    Camera* camera = ViewCamera();
     if (!camera || !world) return hits;
-    const float cameraZ = camera->GetTransform().Position().z;
-    for (Collider2D* collider : engine.Service<Physics2D>().OverlapPointAll(*world, colliderLayers)) {
-        const float depth = collider->GetTransform().Position().z - cameraZ;
-        if (depth < camera->nearClipPlane || depth > camera->farClipPlane) continue;
-        hits.push_back({collider->SelfRef(), collider->Object().SelfRef()});
-    }
+    for (Collider2D* collider : engine.Service<Physics2D>().OverlapPointAll(*world, colliderLayers))
+        if (InClipRange(*collider, *camera)) hits.push_back({collider->SelfRef(), collider->Object().SelfRef(), false});
     return hits;
+}
+
+bool PointerInput::StillHits(const Hit& hit, Vector2 screenPoint, const Vector2* world) {
+    Component* via = hit.via.Get();
+    if (!via || !via->IsRunning() || hit.object.IsNone()) return false;
+    if (hit.onScreen) return dynamic_cast<IScreenPointerTarget&>(*via).ContainsScreenPoint(screenPoint);
+    Camera* camera = ViewCamera();
+    const auto& collider = static_cast<const Collider2D&>(*via);
+    return camera && world && ((colliderLayers >> collider.Layer()) & 1u) && InClipRange(collider, *camera) &&
+           collider.OverlapPoint(*world);
 }
 
 template <class Handler>
@@ -113,8 +128,7 @@ PointerInput::Receiver PointerInput::Find(const std::vector<Hit>& hits) {
 
 Ref<SceneObject> PointerInput::TapReceiverAt(Vector2 screenPoint) {
     // Any point, not the pointer's own: its own way through the camera.
-    Screen* screen = engine.FindService<Screen>();
-    Camera* camera = screen ? screen->ViewCamera() : nullptr;
+    Camera* camera = ViewCamera();
     const Vector2 world = camera ? camera->ScreenToWorld({screenPoint.x, screenPoint.y, 0}).XY() : Vector2{};
     return Find<IPointerTapHandler>(HitsAt(screenPoint, camera ? &world : nullptr)).hitObject;
 }
@@ -133,8 +147,7 @@ PointerEvent PointerInput::MakeEvent(const Receiver& receiver) const {
 
 void PointerInput::SetPosition(Vector2 point) {
     position = point;
-    Screen* screen = engine.FindService<Screen>();
-    Camera* camera = screen ? screen->ViewCamera() : nullptr;
+    Camera* camera = ViewCamera();
     hasWorldPosition = camera != nullptr;
     worldPosition = camera ? camera->ScreenToWorld({point.x, point.y, 0}).XY() : Vector2{};
 }
@@ -147,11 +160,11 @@ void PointerInput::DoPress(Vector2 point) {
     delta = {};
     SetPosition(point);
     pressPosition = point;
-    const std::vector<Hit> hits = HitsAt(point, hasWorldPosition ? &worldPosition : nullptr);
-    const Receiver press = Find<IPointerPressHandler>(hits);
-    releaseReceiver = Find<IPointerReleaseHandler>(hits);
-    tapReceiver = Find<IPointerTapHandler>(hits);
-    dragReceiver = FindDragReceiver(hits);
+    pressHits = HitsAt(point, hasWorldPosition ? &worldPosition : nullptr);
+    const Receiver press = Find<IPointerPressHandler>(pressHits);
+    releaseReceiver = Find<IPointerReleaseHandler>(pressHits);
+    tapReceiver = Find<IPointerTapHandler>(pressHits);
+    dragReceiver = FindDragReceiver(pressHits);
     if (auto* handler = As<IPointerPressHandler>(press.component)) handler->OnPointerPressed(MakeEvent(press));
 }
 
@@ -187,11 +200,17 @@ void PointerInput::DoRelease(Vector2 point) {
     const Receiver release = std::exchange(releaseReceiver, {});
     const Receiver tap = std::exchange(tapReceiver, {});
     const Receiver drag = std::exchange(dragReceiver, {});
+    const std::vector<Hit> hits = std::exchange(pressHits, {});
     const bool wasDragging = std::exchange(dragging, false);
 
     if (auto* handler = As<IPointerReleaseHandler>(release.component)) handler->OnPointerReleased(MakeEvent(release));
     if (tap.component) {
-        const Receiver now = Find<IPointerTapHandler>(HitsAt(point, hasWorldPosition ? &worldPosition : nullptr));
+        // The press's hits that the release point still lies on, front to
+        // back: the tap is the press receiver's when it is still the first.
+        std::vector<Hit> stillHit;
+        for (const Hit& hit : hits)
+            if (StillHits(hit, point, hasWorldPosition ? &worldPosition : nullptr)) stillHit.push_back(hit);
+        const Receiver now = Find<IPointerTapHandler>(stillHit);
         if (now.component == tap.component)
             if (auto* handler = As<IPointerTapHandler>(now.component)) handler->OnPointerTapped(MakeEvent(now));
     }

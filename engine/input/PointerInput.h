@@ -8,6 +8,11 @@
 // top-most first), then the 2D colliders that contain the point under the
 // main camera, nearest to the camera first (Physics2D's point query order);
 // colliders outside the camera's clip range are not hit.
+//
+// The hits found at the press serve the whole gesture: a tap goes to the
+// press's tap receiver when the release point still lies on the UI element
+// or collider it was found through (nothing made or moved under the pointer
+// in between takes it over), and no new search runs at the release.
 #include <vector>
 
 #include "engine/base/CallbackList.h"
@@ -19,13 +24,14 @@
 
 namespace engine {
 
+class Camera;
 class Component;
 
 class PointerInput : public EngineService {
 public:
     enum class Action { Press, Move, Release };
 
-    explicit PointerInput(Engine& engine) : EngineService(engine) {}
+    explicit PointerInput(EngineContext& engine) : EngineService(engine) {}
 
     // Raw events in screen pixels (origin bottom-left), dispatched in order
     // at the next input step. Moves in a row are taken as one.
@@ -61,17 +67,24 @@ private:
         RawKind kind;
         Vector2 point;
     };
+    // A UI element or a collider under the pointer, and its object.
     struct Hit {
         Ref<Component> via;
         Ref<SceneObject> object;
+        bool onScreen = false;  // a UI element (IScreenPointerTarget), else a collider
     };
     struct Receiver {
         Ref<Component> component;
         Ref<SceneObject> hitObject;
     };
 
+    // The screen's view camera, through which every pointer event sees the world.
+    Camera* ViewCamera() const;
     // `world`: the screen point through the view camera (none without one).
     std::vector<Hit> HitsAt(Vector2 screenPoint, const Vector2* world);
+    // Whether a hit still takes the pointer at this point: live, and the
+    // point on its UI element, or on its collider within the camera's range.
+    bool StillHits(const Hit& hit, Vector2 screenPoint, const Vector2* world);
     template <class Handler>
     static Receiver Find(const std::vector<Hit>& hits);
     static Receiver FindDragReceiver(const std::vector<Hit>& hits);
@@ -91,6 +104,7 @@ private:
     bool hasWorldPosition = false;
     bool pressed = false;
     bool dragging = false;
+    std::vector<Hit> pressHits;
     Receiver releaseReceiver;
     Receiver tapReceiver;
     Receiver dragReceiver;

@@ -4,15 +4,15 @@
 #include <filesystem>
 
 #include "engine/base/Quote.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
-#include "engine/content/Project.h"
+#include "engine/object/Project.h"
 
 namespace engine {
 
 namespace {
-std::filesystem::path TablePath(Engine& engine, const std::string& code) {
+std::filesystem::path TablePath(EngineContext& engine, const std::string& code) {
     return engine.Config().dataFolder / "localization" / (code + ".json");
 }
 
@@ -24,7 +24,7 @@ std::string CodeOfLocale(std::string locale) {
 }
 }  // namespace
 
-Localization::Localization(Engine& engine) : EngineService(engine) { SetLanguage(SystemLanguage()); }
+Localization::Localization(EngineContext& engine) : EngineService(engine) { SetLanguage(SystemLanguage()); }
 
 std::string Localization::SystemLanguage() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -81,7 +81,7 @@ std::string Localization::GetText(const std::string& key) {
 
 bool Localization::HasKey(const std::string& key) { return Table().count(key) > 0; }
 
-Result<std::map<std::string, std::string>> Localization::ReadTable(Engine& engine, const std::string& code) {
+Result<std::map<std::string, std::string>> Localization::ReadTable(EngineContext& engine, const std::string& code) {
     const std::string label = "localization/" + code + ".json";
     auto root = ReadJsonFile(TablePath(engine, code), label);
     if (!root) return root.TakeError();

@@ -19,7 +19,7 @@ class Localization : public EngineService {
 public:
     static constexpr const char* kFallbackLanguage = "en";
 
-    explicit Localization(Engine& engine);
+    explicit Localization(EngineContext& engine);
 
     const std::string& Language() const { return language; }
     // Switches to `code` ("de", "pt_BR"); without a table for it, to the
@@ -34,7 +34,7 @@ public:
     // The language code of the system locale, or "en".
     static std::string SystemLanguage();
     // Reads one table; the message names the file and the entry.
-    static Result<std::map<std::string, std::string>> ReadTable(Engine& engine, const std::string& code);
+    static Result<std::map<std::string, std::string>> ReadTable(EngineContext& engine, const std::string& code);
 
 private:
     bool HasTable(const std::string& code) const;

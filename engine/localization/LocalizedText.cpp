@@ -1,6 +1,6 @@
 #include "engine/localization/LocalizedText.h"
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/localization/Localization.h"
 #include "engine/ui/Text.h"
 

@@ -7,7 +7,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/object/SceneObject.h"
 #include "engine/navigation/NavSurface.h"
 #include "engine/navigation/Navigation.h"

@@ -10,7 +10,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/Log.h"
 #include "engine/object/SceneObject.h"
 #include "engine/navigation/NavArea.h"

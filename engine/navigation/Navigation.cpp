@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavSurface.h"
 
@@ -13,7 +13,7 @@ namespace {
 constexpr unsigned kMaxWorkers = 15;
 }  // namespace
 
-Navigation::Navigation(Engine& engine) : EngineService(engine) {}
+Navigation::Navigation(EngineContext& engine) : EngineService(engine) {}
 
 Navigation::~Navigation() = default;
 

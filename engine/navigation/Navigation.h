@@ -19,7 +19,7 @@ class NavSurface;
 
 class Navigation : public EngineService {
 public:
-    explicit Navigation(Engine& engine);
+    explicit Navigation(EngineContext& engine);
     ~Navigation() override;
 
     // In the order they were enabled.

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/object/SceneObject.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -14,7 +14,7 @@ Component::~Component() = default;
 
 Transform& Component::GetTransform() const { return Object().GetTransform(); }
 
-Engine& Component::GetEngine() const { return Object().GetEngine(); }
+EngineContext& Component::GetEngine() const { return Object().GetEngine(); }
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;

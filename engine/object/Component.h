@@ -16,7 +16,7 @@ namespace engine {
 
 class Collider2D;
 class Collision2D;
-class Engine;
+class EngineContext;
 class SceneObject;
 class Transform;
 struct TypeInfo;
@@ -50,7 +50,7 @@ public:
         return *owner;
     }
     Transform& GetTransform() const;
-    Engine& GetEngine() const;
+    EngineContext& GetEngine() const;
 
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);
@@ -98,6 +98,7 @@ protected:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class EngineContext;
     friend class Physics2D;
     friend class ObjectBuilder;
 

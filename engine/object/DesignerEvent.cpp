@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Quote.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/object/OperationCall.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
@@ -12,8 +12,8 @@ namespace engine {
 namespace {
 
 SceneObject* FindOnFire(const PersistentCall& call) {
-    if (!Engine::HasCurrent()) return nullptr;
-    Engine& engine = Engine::Current();
+    if (!EngineContext::HasCurrent()) return nullptr;
+    EngineContext& engine = EngineContext::Current();
     if (SceneObject* kept = engine.KeptScene().Find(call.targetPath)) return kept;
     for (Scene* scene : engine.LoadedScenes())
         if (SceneObject* found = scene->Find(call.targetPath)) return found;

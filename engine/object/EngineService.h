@@ -1,17 +1,17 @@
 #pragma once
 // A subsystem the frame loop drives (physics, input, scheduling, audio...).
-// Services are made on first use through Engine::Service<T>() and live as long
-// as the engine; hooks run in the order the services were made.
+// Services are made on first use through EngineContext::Service<T>() and live
+// as long as the engine; hooks run in the order the services were made.
 
 namespace engine {
 
-class Engine;
+class EngineContext;
 class Scene;
 class SceneObject;
 
 class EngineService {
 public:
-    explicit EngineService(Engine& engine) : engine(engine) {}
+    explicit EngineService(EngineContext& engine) : engine(engine) {}
     virtual ~EngineService() = default;
     EngineService(const EngineService&) = delete;
     EngineService& operator=(const EngineService&) = delete;
@@ -26,7 +26,7 @@ public:
     virtual void EndOfFrame() {}
 
 protected:
-    Engine& engine;
+    EngineContext& engine;
 };
 
 }  // namespace engine

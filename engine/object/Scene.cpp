@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/object/SceneObject.h"
 
 namespace engine {
 
-Scene::Scene(Engine& engine, std::string name, bool kept) : engine(&engine), name(std::move(name)), kept(kept) {}
+Scene::Scene(EngineContext& engine, std::string name, bool kept) : engine(&engine), name(std::move(name)), kept(kept) {}
 
 Scene::~Scene() = default;
 

@@ -9,12 +9,12 @@
 
 namespace engine {
 
-class Engine;
+class EngineContext;
 class SceneObject;
 
 class Scene {
 public:
-    Scene(Engine& engine, std::string name, bool kept = false);
+    Scene(EngineContext& engine, std::string name, bool kept = false);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -35,13 +35,14 @@ public:
 
 private:
     friend class Engine;
+    friend class EngineContext;
     friend class SceneObject;
     friend class ObjectBuilder;
 
     std::unique_ptr<SceneObject> DetachRoot(SceneObject& object);
     void SetLive(bool value);
 
-    Engine* engine;
+    EngineContext* engine;
     std::string name;
     bool kept;
     bool live = false;

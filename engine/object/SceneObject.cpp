@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/object/EngineContext.h"
 #include "engine/object/Scene.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
-SceneObject::SceneObject(Engine& engine, std::string name)
+SceneObject::SceneObject(EngineContext& engine, std::string name)
     : engine(&engine), life(std::make_shared<LifeToken>()), name(std::move(name)), transform(*this) {}
 
 SceneObject::~SceneObject() {

@@ -13,14 +13,14 @@
 
 namespace engine {
 
-class Engine;
+class EngineContext;
 class Scene;
 template <class T>
 class TypeBuilder;
 
 class SceneObject {
 public:
-    SceneObject(Engine& engine, std::string name);
+    SceneObject(EngineContext& engine, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -42,7 +42,7 @@ public:
     const Transform& GetTransform() const { return transform; }
     Ref<SceneObject> SelfRef() const { return Ref<SceneObject>(life, const_cast<SceneObject*>(this)); }
     Ref<Transform> TransformRef() const { return Ref<Transform>(life, const_cast<Transform*>(&transform)); }
-    Engine& GetEngine() const { return *engine; }
+    EngineContext& GetEngine() const { return *engine; }
     // The scene of the hierarchy's root; none for an object not yet placed.
     Scene* GetScene() const;
 
@@ -117,6 +117,7 @@ public:
 
 private:
     friend class Engine;
+    friend class EngineContext;
     friend class Scene;
     friend class ObjectBuilder;
     friend void TqDescribe_SceneObject(TypeBuilder<SceneObject>& type);
@@ -146,7 +147,7 @@ private:
     void AttachChild(std::unique_ptr<SceneObject> child);
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
 
-    Engine* engine;
+    EngineContext* engine;
     std::shared_ptr<LifeToken> life;
     std::string name;
     std::string tag;

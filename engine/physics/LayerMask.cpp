@@ -1,7 +1,7 @@
 #include "engine/physics/LayerMask.h"
 
-#include "engine/content/Project.h"
-#include "engine/core/Engine.h"
+#include "engine/object/Project.h"
+#include "engine/object/EngineContext.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/object/Scene.h"
@@ -115,7 +115,7 @@ void QueryBox(b2World& world, b2Vec2 lower, b2Vec2 upper, Visit visit) {
 
 }  // namespace
 
-Physics2D::Physics2D(Engine& engine) : EngineService(engine), world(std::make_unique<b2World>(ToB2(engine.GetProject().gravity))) {
+Physics2D::Physics2D(EngineContext& engine) : EngineService(engine), world(std::make_unique<b2World>(ToB2(engine.GetProject().gravity))) {
     world->SetAutoClearForces(true);
     candidates.reserve(64);
     ReadSceneGravity(engine.ActiveScene());

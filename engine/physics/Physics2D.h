@@ -45,7 +45,7 @@ inline constexpr unsigned kAllLayers = 0xFFFFFFFFu;
 
 class Physics2D : public EngineService {
 public:
-    explicit Physics2D(Engine& engine);
+    explicit Physics2D(EngineContext& engine);
     ~Physics2D() override;
 
     Vector2 Gravity() const;

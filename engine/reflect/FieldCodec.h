@@ -199,10 +199,10 @@ struct FieldCodec<Ref<Transform>> {
 };
 
 // A reference to a component: the path of its object; the first component
-// of the field's type there is taken. {"object": path, "index": n} picks the
-// n-th of that type.
+// of the field's type (a component class or an interface) there is taken.
+// {"object": path, "index": n} picks the n-th of that type.
 template <class T>
-struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+struct FieldCodec<Ref<T>, std::enable_if_t<ComponentTarget<T>>> {
     static Result<void> Read(const Json& value, Ref<T>& out, LoadContext& context) {
         out = {};
         if (value.is_null() || (value.is_string() && value.get<std::string>().empty())) return {};
@@ -217,10 +217,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         });
         return {};
     }
-    static Json Write(const Ref<T>& value) {
-        const Component* target = value.Get();
-        return detail::PathOf(target);
-    }
+    static Json Write(const Ref<T>& value) { return detail::PathOf(AsComponentRef(value).Get()); }
 };
 
 // Plain structs registered with TQ_REGISTER_STRUCT: an object of their fields.

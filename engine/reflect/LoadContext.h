@@ -13,14 +13,14 @@
 
 namespace engine {
 
-class Engine;
+class EngineContext;
 class SceneObject;
 
 class LoadContext {
 public:
-    LoadContext(Engine& engine, std::string file) : engine(engine), file(std::move(file)) {}
+    LoadContext(EngineContext& engine, std::string file) : engine(engine), file(std::move(file)) {}
 
-    Engine& GetEngine() const { return engine; }
+    EngineContext& GetEngine() const { return engine; }
     const std::string& File() const { return file; }
 
     // "file: object 'A/B', component 'C', field 'd'" for messages.
@@ -43,7 +43,7 @@ public:
     std::set<std::string>* templatesInProgress = nullptr;
 
 private:
-    Engine& engine;
+    EngineContext& engine;
     std::string file;
     struct Fixup {
         std::string where;

@@ -17,7 +17,7 @@
 namespace engine {
 
 class Component;
-class Engine;
+class EngineContext;
 
 using Json = nlohmann::json;
 
@@ -63,7 +63,7 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> createComponent;
     // Assets: the folder under the data folder, and how a file becomes one.
     std::string assetFolder;
-    std::function<Result<std::shared_ptr<void>>(const std::string& name, Engine& engine)> loadAsset;
+    std::function<Result<std::shared_ptr<void>>(const std::string& name, EngineContext& engine)> loadAsset;
     // Structs and assets read from JSON: makes a default instance.
     std::function<std::shared_ptr<void>()> createInstance;
 

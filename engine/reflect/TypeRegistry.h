@@ -28,7 +28,7 @@ ComponentParameter ComponentParameterOf() {
     using T = std::remove_cvref_t<A>;
     if constexpr (IsRef<T>::value) {
         using U = typename IsRef<T>::Target;
-        if constexpr (std::is_base_of_v<Component, U> && !std::is_same_v<Component, U>)
+        if constexpr (ComponentTarget<U> && !std::is_same_v<Component, U>)
             return {typeid(U), [](const Component& c) { return dynamic_cast<const U*>(&c) != nullptr; }};
     } else if constexpr (std::is_pointer_v<T>) {
         using U = std::remove_cv_t<std::remove_pointer_t<T>>;
@@ -105,7 +105,7 @@ public:
     TypeInfo& Info() { return info; }
 
     // Assets: replaces the default JSON reader with a loader of its own.
-    TypeBuilder& Loader(std::function<Result<std::shared_ptr<void>>(const std::string&, Engine&)> loader) {
+    TypeBuilder& Loader(std::function<Result<std::shared_ptr<void>>(const std::string&, EngineContext&)> loader) {
         info.loadAsset = std::move(loader);
         return *this;
     }

@@ -99,11 +99,26 @@ struct ValueTraits<Ref<Transform>> {
     static Value To(const Ref<Transform>& v) { return v; }
     static Ref<Transform> From(const Value& v);
 };
+// What a component reference may name: a component class, or an interface
+// that components implement (found among an object's components by a
+// run-time cast), such as a contract between two parts of the game.
 template <class T>
-    requires std::is_base_of_v<Component, T>
+concept ComponentTarget = !std::is_same_v<T, SceneObject> && !std::is_same_v<T, Transform> &&
+                          (std::is_base_of_v<Component, T> || std::is_polymorphic_v<T>);
+
+// The handle of the component that a component reference names.
+template <ComponentTarget T>
+Ref<Component> AsComponentRef(const Ref<T>& ref) {
+    if constexpr (std::is_base_of_v<Component, T>)
+        return Ref<Component>(ref);
+    else
+        return Ref<Component>(ref.Life().lock(), dynamic_cast<Component*>(ref.Get()));
+}
+
+template <ComponentTarget T>
 struct ValueTraits<Ref<T>> {
     static constexpr ValueKind kind = ValueKind::Component;
-    static Value To(const Ref<T>& v) { return Ref<Component>(v); }
+    static Value To(const Ref<T>& v) { return AsComponentRef(v); }
     static Ref<T> From(const Value& v) {
         if (auto c = std::get_if<Ref<Component>>(&v)) return c->template Cast<T>();
         return {};

@@ -1,6 +1,6 @@
 #include "engine/render/DebugOverlay.h"
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavSurface.h"
 #include "engine/navigation/Navigation.h"
@@ -9,7 +9,7 @@
 
 namespace engine {
 
-DebugOverlay::DebugOverlay(Engine& engine) : EngineService(engine) {
+DebugOverlay::DebugOverlay(EngineContext& engine) : EngineService(engine) {
     engine.Service<Renderer>().AddPass(100, [this](DrawList& list, const RenderView& view) {
         if (this->engine.Service<Renderer>().overlayEnabled) AppendDrawItems(list, view);
     });

@@ -11,7 +11,7 @@ namespace engine {
 
 class DebugOverlay : public EngineService {
 public:
-    explicit DebugOverlay(Engine& engine);
+    explicit DebugOverlay(EngineContext& engine);
 
     void AppendDrawItems(DrawList& list, const RenderView& view);
 

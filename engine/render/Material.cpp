@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Quote.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/JsonFile.h"
 
 namespace engine {
@@ -36,7 +36,7 @@ const std::shared_ptr<Material>& Material::Default() {
     return material;
 }
 
-Result<std::shared_ptr<Material>> Material::FromJson(const Json& root, const std::string& label, Engine& engine) {
+Result<std::shared_ptr<Material>> Material::FromJson(const Json& root, const std::string& label, EngineContext& engine) {
     if (!root.is_object()) return MakeError(label + ": expected an object");
     auto material = std::make_shared<Material>();
     for (auto it = root.begin(); it != root.end(); ++it) {
@@ -59,7 +59,7 @@ Result<std::shared_ptr<Material>> Material::FromJson(const Json& root, const std
 }
 
 TQ_REGISTER_ASSET(Material, "materials") {
-    type.Loader([](const std::string& name, Engine& engine) -> Result<std::shared_ptr<void>> {
+    type.Loader([](const std::string& name, EngineContext& engine) -> Result<std::shared_ptr<void>> {
         const std::string label = "materials/" + name + ".json";
         auto root = ReadJsonFile(engine.Config().dataFolder / "materials" / (name + ".json"), label);
         if (!root) return root.TakeError();

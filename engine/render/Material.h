@@ -38,7 +38,7 @@ public:
     // the renderers (they change their own instance).
     static const std::shared_ptr<Material>& Default();
 
-    static Result<std::shared_ptr<Material>> FromJson(const Json& root, const std::string& label, Engine& engine);
+    static Result<std::shared_ptr<Material>> FromJson(const Json& root, const std::string& label, EngineContext& engine);
 
 private:
     std::map<std::string, float> floats;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/Log.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
@@ -20,7 +20,7 @@ struct WorldEntry {
 };
 }  // namespace
 
-Renderer::Renderer(Engine& engine) : EngineService(engine), backend(std::make_unique<HeadlessRenderBackend>()) {}
+Renderer::Renderer(EngineContext& engine) : EngineService(engine), backend(std::make_unique<HeadlessRenderBackend>()) {}
 
 const std::vector<std::string>& Renderer::SortingLayers() const {
     const auto& project = engine.GetProject().sortingLayers;

@@ -23,7 +23,7 @@ class SpriteRenderer;
 
 class Renderer : public EngineService {
 public:
-    explicit Renderer(Engine& engine);
+    explicit Renderer(EngineContext& engine);
 
     // Pixels, the screen service's (the window sets it when it opens and when it is resized).
     Vector2 ScreenSize() const;

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/base/Quote.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/JsonFile.h"
 
 namespace engine {
@@ -35,7 +35,7 @@ bool IsNumberArray(const Json& value, std::size_t size) {
 }
 }  // namespace
 
-Result<std::shared_ptr<Sprite>> Sprite::FromJson(const Json& root, const std::string& label, Engine& engine) {
+Result<std::shared_ptr<Sprite>> Sprite::FromJson(const Json& root, const std::string& label, EngineContext& engine) {
     if (!root.is_object()) return MakeError(label + ": expected an object");
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "texture" && it.key() != "rect" && it.key() != "pivot" && it.key() != "pixelsPerUnit" &&
@@ -80,7 +80,7 @@ Result<std::shared_ptr<Sprite>> Sprite::FromJson(const Json& root, const std::st
 }
 
 TQ_REGISTER_ASSET(Sprite, "sprites") {
-    type.Loader([](const std::string& name, Engine& engine) -> Result<std::shared_ptr<void>> {
+    type.Loader([](const std::string& name, EngineContext& engine) -> Result<std::shared_ptr<void>> {
         const std::filesystem::path folder = engine.Config().dataFolder / "sprites";
         std::shared_ptr<Sprite> sprite;
         if (std::filesystem::exists(folder / (name + ".json"))) {

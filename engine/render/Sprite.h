@@ -39,7 +39,7 @@ public:
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, const Rect* rect = nullptr,
                                           Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
     // Reads the description of sprite `name`; `label` names the file.
-    static Result<std::shared_ptr<Sprite>> FromJson(const Json& root, const std::string& label, Engine& engine);
+    static Result<std::shared_ptr<Sprite>> FromJson(const Json& root, const std::string& label, EngineContext& engine);
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/Files.h"
 
 namespace engine {
@@ -122,7 +122,7 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, Color color) {
 }
 
 TQ_REGISTER_ASSET(Texture, "sprites") {
-    type.Loader([](const std::string& name, Engine& engine) -> Result<std::shared_ptr<void>> {
+    type.Loader([](const std::string& name, EngineContext& engine) -> Result<std::shared_ptr<void>> {
         const std::filesystem::path folder = engine.Config().dataFolder / "sprites";
         const bool svg = std::filesystem::exists(folder / (name + ".svg"));
         if (!svg && !std::filesystem::exists(folder / (name + ".png")))

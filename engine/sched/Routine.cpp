@@ -1,7 +1,7 @@
 #include "engine/sched/Routine.h"
 
 #include "engine/object/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/sched/RoutineRunner.h"
 #include "engine/sched/Scheduler.h"
 

@@ -1,10 +1,10 @@
 #include "engine/sched/Scheduler.h"
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 
 namespace engine {
 
-Scheduler::Scheduler(Engine& engine)
+Scheduler::Scheduler(EngineContext& engine)
     : EngineService(engine),
       timers(engine.Clock()),
       routines(engine.Clock()),
@@ -13,7 +13,7 @@ Scheduler::Scheduler(Engine& engine)
 
 Scheduler::~Scheduler() = default;
 
-Scheduler& Scheduler::Of(Engine& engine) { return engine.Service<Scheduler>(); }
+Scheduler& Scheduler::Of(EngineContext& engine) { return engine.Service<Scheduler>(); }
 
 void Scheduler::Tick(float) {
     timers.Tick();

@@ -12,14 +12,14 @@
 
 namespace engine {
 
-class Engine;
+class EngineContext;
 
 class Scheduler : public EngineService {
 public:
-    explicit Scheduler(Engine& engine);
+    explicit Scheduler(EngineContext& engine);
     ~Scheduler() override;
 
-    static Scheduler& Of(Engine& engine);
+    static Scheduler& Of(EngineContext& engine);
 
     TimerQueue& GetTimers() { return timers; }
     RoutineRunner& GetRoutines() { return routines; }

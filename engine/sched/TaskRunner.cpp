@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/sched/Scheduler.h"
 
 namespace engine {
@@ -21,7 +21,7 @@ void TaskRunner::Suspend(std::coroutine_handle<> frame, PendingWait wait) {
 }
 
 void TaskRunner::SuspendOnCurrentEngine(std::coroutine_handle<> frame, const PendingWait& wait) {
-    Scheduler::Of(Engine::Current()).GetTasks().Suspend(frame, wait);
+    Scheduler::Of(EngineContext::Current()).GetTasks().Suspend(frame, wait);
 }
 
 void TaskRunner::Tick() {

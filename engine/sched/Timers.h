@@ -1,5 +1,5 @@
 #pragma once
-// Timers on the current engine (Engine::Current()); see TimerQueue.h for the
+// Timers on the current engine (EngineContext::Current()); see TimerQueue.h for the
 // timing rules.
 //
 //     lockTimer.Dispose();

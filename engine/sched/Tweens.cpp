@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/Transform.h"
 #include "engine/sched/AlphaTween.h"
@@ -17,7 +17,7 @@ namespace engine {
 
 namespace {
 
-Tween Start(Engine& engine, std::shared_ptr<TweenState> tween, float duration, LifeTie tie = {}) {
+Tween Start(EngineContext& engine, std::shared_ptr<TweenState> tween, float duration, LifeTie tie = {}) {
     tween->duration = duration;
     if (tie.IsTied()) tween->tie = tie;
     return Scheduler::Of(engine).GetTweens().Add(std::move(tween));
@@ -48,29 +48,29 @@ Tween Tweens::PunchPosition(Transform& target, Vector3 punch, float duration, in
 
 Tween Tweens::MakeFloat(LifeTie tie, std::function<float()> getter, std::function<void(float)> setter, float to,
                         float duration) {
-    return Start(Engine::Current(), std::make_shared<ValueTween<float>>(std::move(getter), std::move(setter), to),
+    return Start(EngineContext::Current(), std::make_shared<ValueTween<float>>(std::move(getter), std::move(setter), to),
                  duration, tie);
 }
 
 Tween Tweens::MakeColor(LifeTie tie, std::function<Color()> getter, std::function<void(Color)> setter, Color to,
                         float duration) {
-    return Start(Engine::Current(), std::make_shared<ValueTween<Color>>(std::move(getter), std::move(setter), to),
+    return Start(EngineContext::Current(), std::make_shared<ValueTween<Color>>(std::move(getter), std::move(setter), to),
                  duration, tie);
 }
 
 Tween Tweens::MakeAlpha(LifeTie tie, std::function<Color()> getter, std::function<void(Color)> setter,
                         float alpha, float duration) {
-    return Start(Engine::Current(), std::make_shared<AlphaTween>(std::move(getter), std::move(setter), alpha),
+    return Start(EngineContext::Current(), std::make_shared<AlphaTween>(std::move(getter), std::move(setter), alpha),
                  duration, tie);
 }
 
 Tween Tweens::MakeProgress(LifeTie tie, std::function<void(float)> apply, float duration) {
-    return Start(Engine::Current(), std::make_shared<ProgressTween>(std::move(apply)), duration, tie);
+    return Start(EngineContext::Current(), std::make_shared<ProgressTween>(std::move(apply)), duration, tie);
 }
 
 Sequence Tweens::NewSequence() {
     auto sequence = std::make_shared<SequenceState>();
-    Start(Engine::Current(), sequence, 0);
+    Start(EngineContext::Current(), sequence, 0);
     return Sequence(std::move(sequence));
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -17,7 +17,7 @@ struct UiSystem::Visit {
     const UiDrawState& state;
 };
 
-UiSystem::UiSystem(Engine& engine) : EngineService(engine) {
+UiSystem::UiSystem(EngineContext& engine) : EngineService(engine) {
     engine.Service<Renderer>().AddPass(0, [this](DrawList& list, const RenderView& view) { AppendDrawItems(list, view); });
 }
 

@@ -20,7 +20,7 @@ class SceneObject;
 
 class UiSystem : public EngineService {
 public:
-    explicit UiSystem(Engine& engine);
+    explicit UiSystem(EngineContext& engine);
 
     // Brings every rectangle up to date with the screen; runs at the end of
     // each frame and before drawing and hit tests.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/base/Log.h"
@@ -152,15 +153,11 @@ TEST_F(GameControllerTest, LevelExitSavesTheTargetAtOnce) {
 TEST_F(GameControllerTest, ExitToAnUnknownSceneKeepsThePlayerAndTheSave) {
     const SaveData saved{{"door_opened"}, {"Key"}, std::string("Level_1_1"), 1, 0};
     WriteSave(saved);
-    std::vector<std::string> changes;
-    GameController::sceneChanger = [&](const std::string& name) {
-        changes.push_back(name);
-        return true;
-    };
+    transitiontest::SceneChanges changes(*engine);
 
     controller->LoadScene("Level_9_9", 2);
 
-    EXPECT_TRUE(changes.empty());
+    EXPECT_TRUE(changes.AfterFrames().empty());
     EXPECT_EQ(controller->overridePlayerPosition, 0);
     EXPECT_EQ(ReadSave(), saved);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
@@ -182,6 +179,38 @@ TEST_F(GameControllerTest, ASecondExitDuringASceneChangeChangesNothing) {
     RunUntilScene(*engine, "Level_1_2");
     ASSERT_EQ(ControllerProbe::seen.size(), 1u);
     EXPECT_EQ(ControllerProbe::seen[0].startPoint, 2);
+}
+
+// The first change makes the helper from its template; the next scene is
+// activated behind its mask.
+TEST_F(GameControllerTest, SceneChangesGoBehindTheTransitionHelpersMask) {
+    ASSERT_TRUE(engine->FindAllInScenes<VeskUtils::VeskSceneTransitionHelper>(true).empty());
+
+    controller->LoadScene("Level_1_2", 1);
+
+    const auto helpers = engine->FindAllInScenes<VeskUtils::VeskSceneTransitionHelper>(true);
+    ASSERT_EQ(helpers.size(), 1u);
+    VeskUtils::VeskSceneTransitionHelper* helper = helpers[0];
+    EXPECT_TRUE(helper->IsInTransition());
+    ASSERT_TRUE(helper->maskUI);
+    EXPECT_TRUE(helper->maskUI->Object().ActiveInHierarchy()) << "the mask covers the menu";
+    RunUntilScene(*engine, "Level_1_2");
+    EXPECT_FALSE(helper->IsInTransition());
+    EXPECT_EQ(VeskUtils::VeskSceneTransitionHelper::Instance().Get(), helper);
+    EXPECT_EQ(log.Lines().size(), 0u);
+}
+
+// A project without the helper's template still changes scene, without a
+// fade, after an error line that names the template.
+TEST_F(GameControllerTest, WithoutTheHelpersTemplateTheSceneChangesWithoutAFade) {
+    std::filesystem::remove(folder.root / "data" / "templates" / "VeskSceneTransitionHelper.json");
+
+    controller->LoadScene("Level_1_2", 1);
+
+    RunUntilScene(*engine, "Level_1_2");
+    EXPECT_EQ(ReadSave().sceneName, std::optional<std::string>("Level_1_2"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("VeskSceneTransitionHelper"));
 }
 
 TEST_F(GameControllerTest, SaveWithoutANameSavesTheActiveScene) {
@@ -223,16 +252,12 @@ TEST_F(GameControllerTest, ContinueWithoutAKnownSceneStartsTheFirstLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteSave(SaveData{{"door_opened"}, {"Key"}, c.sceneName, 2, 0});
-        std::vector<std::string> changes;
-        GameController::sceneChanger = [&](const std::string& name) {
-            changes.push_back(name);
-            return true;
-        };
+        transitiontest::SceneChanges changes(*engine);
         log.Clear();
 
         controller->LoadGame();
 
-        EXPECT_EQ(changes, std::vector<std::string>{"Level_1_1"});
+        EXPECT_EQ(changes.AfterFrames(), std::vector<std::string>{"Level_1_1"});
         EXPECT_EQ(controller->overridePlayerPosition, 0);
         EXPECT_EQ(GameController::EventsManager->GetSaveData(), std::vector<std::string>{"door_opened"});
         EXPECT_EQ(log.Count(engine::LogLevel::Error), c.logsError ? 1 : 0);
@@ -242,15 +267,11 @@ TEST_F(GameControllerTest, ContinueWithoutAKnownSceneStartsTheFirstLevel) {
 TEST_F(GameControllerTest, ContinueWithAnUnreadableSaveStartsEmpty) {
     std::ofstream(folder.SaveFile()) << "not a save";
     GameController::EventsManager->SetEventOccured("stale");
-    std::vector<std::string> changes;
-    GameController::sceneChanger = [&](const std::string& name) {
-        changes.push_back(name);
-        return true;
-    };
+    transitiontest::SceneChanges changes(*engine);
 
     controller->LoadGame();
 
-    EXPECT_EQ(changes, std::vector<std::string>{"Level_1_1"});
+    EXPECT_EQ(changes.AfterFrames(), std::vector<std::string>{"Level_1_1"});
     EXPECT_TRUE(GameController::EventsManager->GetSaveData().empty());
     EXPECT_TRUE(log.Contains("Can not deserialize the saved data"));
 }
@@ -261,7 +282,6 @@ TEST_F(GameControllerTest, ContinueInTheSameRunKeepsOneEntryPerItem) {
     GameController::Inventory->AddItem("Key");
     GameController::Inventory->AddItem("Lamp");
     controller->SaveGame("Level_1_1");
-    GameController::sceneChanger = [](const std::string&) { return true; };
 
     controller->LoadGame();
 

@@ -19,6 +19,7 @@
 #include "utils/DeviceTimeProvider.h"
 #include "utils/VeskTime.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/utils/TransitionTestSupport.h"
 
 namespace gametest {
 
@@ -36,8 +37,8 @@ inline std::int64_t& ClockTicks() {
     return ticks;
 }
 
-// Resets what outlives one engine: the device clock, the provider, the scene
-// changer and the write fault hook.
+// Resets what outlives one engine: the device clock, the provider and the
+// write fault hook.
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,17 +49,18 @@ protected:
     void TearDown() override {
         VeskUtils::DeviceTimeProvider::clock = nullptr;
         VeskUtils::VeskTime::SetProvider(nullptr);
-        GameController::sceneChanger = nullptr;
         engine::SetWriteFaultHook(nullptr);
     }
 
-    // A project of the menu and two levels, each level with what the test adds.
+    // A project of the menu and two levels, each level with what the test
+    // adds, and the quick transition helper that changes between them.
     void WriteProject(const std::string& level1Objects = "[]", const std::string& level2Objects = "[]") {
         folder.Write("project.json",
                      R"({"scenes": ["MenuScene", "Level_1_1", "Level_1_2"], "firstScene": "MenuScene"})");
         folder.Write("scenes/MenuScene.json", kMenuScene);
         folder.Write("scenes/Level_1_1.json", R"({"objects": )" + level1Objects + "}");
         folder.Write("scenes/Level_1_2.json", R"({"objects": )" + level2Objects + "}");
+        transitiontest::WriteQuickHelper(folder);
     }
 
     // Runs frames until the pending scene load has been activated.

@@ -11,10 +11,13 @@
 #include "engine/core/Engine.h"
 #include "engine/content/Asset.h"
 #include "engine/base/Log.h"
+#include "engine/audio/AudioSource.h"
 #include "game/GameController.h"
-#include "game/LevelMusic.h"
 #include "game/Messenger.h"
 #include "tests/player/PlayerTestSupport.h"
+#include "utils/GameMusicController.h"
+
+using VeskUtils::GameMusicController;
 
 namespace {
 
@@ -35,17 +38,8 @@ protected:
         PlayerTest::SetUp();
         withController = true;
         engine.Service<engine::AssetLibrary>().Add<engine::AudioClip>("Theme", std::make_shared<engine::AudioClip>());
-        previousPlayer = LevelMusic::player;
-        LevelMusic::player = [this](const std::shared_ptr<engine::AudioClip>& clip, bool loop) {
-            music.push_back(clip->name + (loop ? " loop" : ""));
-        };
+        folder.Write("audio/Mixer.json", R"({"groups": [{"name": "Music"}]})");
     }
-    void TearDown() override {
-        // The music controller installs its player once for the process; give it back.
-        LevelMusic::player = previousPlayer;
-        PlayerTest::TearDown();
-    }
-    decltype(LevelMusic::player) previousPlayer;
 
     // Enters the level again through start point `index`.
     void Enter(int index) {
@@ -62,8 +56,18 @@ protected:
         return seen;
     }
 
+    // The music controller's source: "<clip>" or "<clip> loop"; "" for none.
+    std::string Music() {
+        engine::AudioSource* source = MusicSource();
+        if (!source || !source->clip) return "";
+        return source->clip->name + (source->loop ? " loop" : "");
+    }
+    engine::AudioSource* MusicSource() {
+        GameMusicController* music = GameMusicController::Instance().Get();
+        return music ? music->backgroundMusicAudioSource.Get() : nullptr;
+    }
+
     engine::LogCapture log;
-    std::vector<std::string> music;
 };
 
 TEST_F(LevelContainerTest, PlacesThePlayerAtTheChosenStartPointAndRunsItsEvent) {
@@ -112,24 +116,23 @@ TEST_F(LevelContainerTest, MinusOnePlacesThePlayerAtTheControllersPositionWithou
 TEST_F(LevelContainerTest, ALevelWithoutStartPointsLeavesThePlayerAndStillStartsTheMusic) {
     StartLevel(R"({"name": "Level", "components": [{"type": "LevelContainer", "backgroundAudio": "Theme"}]})");
     EXPECT_EQ(PlayerPosition(), (engine::Vector3{-4, 0, 2}));
-    EXPECT_EQ(music, (std::vector<std::string>{"Theme loop"}));
+    EXPECT_EQ(Music(), "Theme loop");
 }
 
-TEST_F(LevelContainerTest, AsksForTheMusicOnEveryEntryAndLogsTheRequestWithoutAMusicPlayer) {
+TEST_F(LevelContainerTest, AsksTheMusicControllerForTheMusicOnEveryEntry) {
     StartLevel(kLevel);
+    EXPECT_EQ(Music(), "Theme loop");
+    // Whether the same clip restarts is the music controller's decision: it
+    // is asked each time, seen here once something else has cleared the clip.
+    MusicSource()->Stop();
+    MusicSource()->clip = nullptr;
     Enter(0);
-    // Whether the same clip restarts is the music player's decision: it is asked each time.
-    EXPECT_EQ(music, (std::vector<std::string>{"Theme loop", "Theme loop"}));
-
-    LevelMusic::player = nullptr;
-    Enter(0);
-    EXPECT_TRUE(log.Contains("Music requested: Theme (loop)"));
+    EXPECT_EQ(Music(), "Theme loop");
 }
 
 TEST_F(LevelContainerTest, ALevelWithoutMusicAsksForNone) {
     StartLevel(R"({"name": "Level", "components": [{"type": "LevelContainer"}]})");
-    EXPECT_TRUE(music.empty());
-    EXPECT_FALSE(log.Contains("Music requested"));
+    EXPECT_TRUE(engine.FindAllInScenes<GameMusicController>(true).empty()) << "no music controller is made";
 }
 
 TEST_F(LevelContainerTest, SettingTheLevelNumberAnnouncesItAlsoWhenUnchanged) {

@@ -33,18 +33,16 @@ TEST_F(SceneLoadTriggerTest, ADesignerEventOnTheExitSavesAndChangesToTheTargetSt
 }
 
 TEST_F(SceneLoadTriggerTest, WithoutAGameControllerNothingLoadsAndTheErrorIsLogged) {
-    engine::Engine engine;
+    WriteProject();
+    engine::Engine engine(folder.Config());
+    ASSERT_TRUE(engine.LoadProject());
     engine::LogCapture log;
-    std::string changedTo;
-    GameController::sceneChanger = [&](const std::string& scene) {
-        changedTo = scene;
-        return true;
-    };
+    transitiontest::SceneChanges changes(engine);
     auto& exit = engine.CreateObject("Exit").AddComponent<SceneLoadTrigger>();
     exit.sceneName = "Level_1_2";
 
     exit.LoadScene();
-    EXPECT_TRUE(changedTo.empty());
+    EXPECT_TRUE(changes.AfterFrames().empty());
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
 }
 

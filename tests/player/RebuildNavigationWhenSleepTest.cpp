@@ -95,7 +95,7 @@ TEST_F(RebuildNavigationWhenSleepTest, ABodyAsleepFromTheStartJoinsAtTheFirstPhy
     EXPECT_EQ(log.Count("Enabled Nav test"), 1);
 }
 
-TEST_F(RebuildNavigationWhenSleepTest, AnAwakeBodyAtRestStaysUntilItMoves) {
+TEST_F(RebuildNavigationWhenSleepTest, ABodyNotAsleepButAtRestStaysUntilItMoves) {
     auto& crate = AddCrate("Crate", 2);
     ASSERT_TRUE(RunUntil([&] { return crate.IsNavigatable(); }));
     engine.RunFrame(1.0f / 60);

@@ -13,7 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/camera/Camera.h"
 #include "engine/content/ObjectTemplate.h"
-#include "engine/render/WindowRunner.h"
+#include "engine/core/WindowRunner.h"
 #include "game/BuiltInAdsService.h"
 #include "game/GameController.h"
 #include "game/RemoteConfig.h"

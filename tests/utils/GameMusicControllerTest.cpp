@@ -1,7 +1,7 @@
 // The background music: made on demand with its source routed to the
 // mixer's music group; a clip that is already the source's is never
 // restarted, another one replaces it at once with its own looping; levels
-// reach it through LevelMusic.
+// ask it for their music.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,7 +14,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/MixerGroup.h"
 #include "engine/audio/AudioSource.h"
-#include "game/LevelMusic.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/TempDataFolder.h"
 #include "utils/GameMusicController.h"
@@ -41,8 +40,6 @@ protected:
                                    rendertest::WavBytes(2));
         ASSERT_TRUE(engine.LoadProject());
         ASSERT_TRUE(engine.LoadScene("Menu"));
-        // Start-up state, whatever other cases did to the hook.
-        GameMusicController::ServeLevelMusic();
     }
 
     std::shared_ptr<engine::AudioClip> Clip(const char* name) {
@@ -126,7 +123,6 @@ TEST_F(GameMusicControllerTest, TwoLevelsWithTheSameMusicPlayItOnWithoutARestart
     engine.RunFrame(kFrame);
     EXPECT_EQ(Plays().size(), 1u) << "no restart";
     EXPECT_TRUE(Source().IsPlaying());
-    EXPECT_FALSE(log.Contains("Music requested")) << "the controller answers, not the log";
 }
 
 }  // namespace

@@ -19,9 +19,9 @@ inline std::vector<std::string>& Calls() {
 }  // namespace singletontest
 
 #define SINGLETON_HOOKS                                                                                    \
-    void OnInitialize() override { singletontest::Calls().push_back(Object().Name() + ".Initialize"); }   \
-    void OnAwake() override { singletontest::Calls().push_back(Object().Name() + ".Awake"); }             \
-    void OnDestroyMessage() override { singletontest::Calls().push_back(Object().Name() + ".DestroyMessage"); }
+    void OnInitialize() override { singletontest::Calls().push_back(Object().Name() + ".OnInitialize"); }   \
+    void OnAwake() override { singletontest::Calls().push_back(Object().Name() + ".OnAwake"); }             \
+    void OnDestroyMessage() override { singletontest::Calls().push_back(Object().Name() + ".OnDestroyMessage"); }
 
 class OnDemandSingleton : public VeskUtils::SingletonBaseBehaviour<OnDemandSingleton> {
     TQ_REFLECT(OnDemandSingleton)
@@ -95,7 +95,7 @@ TEST_F(SingletonTest, FirstReadMakesAnInstanceOnDemand) {
 
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->Object().Name(), "SingletonInstance");
-    EXPECT_EQ(Calls(), (Strings{"SingletonInstance.Initialize", "SingletonInstance.Awake"}));
+    EXPECT_EQ(Calls(), (Strings{"SingletonInstance.OnInitialize", "SingletonInstance.OnAwake"}));
     EXPECT_EQ(OnDemandSingleton::Instance().Get(), made);
     EXPECT_EQ(Calls().size(), 2u);
 
@@ -111,7 +111,7 @@ TEST_F(SingletonTest, LaterComponentDestroysItsOwnObject) {
 
     EXPECT_EQ(OnDemandSingleton::Instance().Get(), &first);
     EXPECT_EQ(engine->FindObject("Second"), nullptr);
-    EXPECT_EQ(Calls(), (Strings{"First.Initialize", "First.Awake", "Second.DestroyMessage"}));
+    EXPECT_EQ(Calls(), (Strings{"First.OnInitialize", "First.OnAwake", "Second.OnDestroyMessage"}));
 }
 
 TEST_F(SingletonTest, NoInstanceWhenOnDemandIsNotAllowed) {
@@ -123,7 +123,7 @@ TEST_F(SingletonTest, NoInstanceWhenOnDemandIsNotAllowed) {
     Calls().clear();
     PlacedOnlySingleton& placed = Place<PlacedOnlySingleton>("Placed");
     EXPECT_EQ(PlacedOnlySingleton::Instance().Get(), &placed);
-    EXPECT_EQ(Calls(), (Strings{"Placed.Initialize", "Placed.Awake"}));
+    EXPECT_EQ(Calls(), (Strings{"Placed.OnInitialize", "Placed.OnAwake"}));
 }
 
 TEST_F(SingletonTest, AfterDestructionTheNextReadInitializesAgain) {
@@ -132,9 +132,9 @@ TEST_F(SingletonTest, AfterDestructionTheNextReadInitializesAgain) {
     OnDemandSingleton* again = OnDemandSingleton::Instance().Get();
 
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(Calls(), (Strings{"SingletonInstance.Initialize", "SingletonInstance.Awake",
-                                "SingletonInstance.DestroyMessage", "SingletonInstance.Initialize",
-                                "SingletonInstance.Awake"}));
+    EXPECT_EQ(Calls(), (Strings{"SingletonInstance.OnInitialize", "SingletonInstance.OnAwake",
+                                "SingletonInstance.OnDestroyMessage", "SingletonInstance.OnInitialize",
+                                "SingletonInstance.OnAwake"}));
 }
 
 // Static state outlives an engine; the next engine's first read starts over.
@@ -145,7 +145,7 @@ TEST_F(SingletonTest, NextEngineStartsOver) {
     Calls().clear();
 
     ASSERT_TRUE(OnDemandSingleton::Instance());
-    EXPECT_EQ(Calls(), (Strings{"SingletonInstance.Initialize", "SingletonInstance.Awake"}));
+    EXPECT_EQ(Calls(), (Strings{"SingletonInstance.OnInitialize", "SingletonInstance.OnAwake"}));
 }
 
 TEST_F(SingletonTest, DestroyOnloadInstanceGoesWithItsScene) {
@@ -156,9 +156,9 @@ TEST_F(SingletonTest, DestroyOnloadInstanceGoesWithItsScene) {
     ASSERT_TRUE(engine->LoadScene("Level"));
     SceneBoundSingleton* second = SceneBoundSingleton::Instance().Get();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(Calls(), (Strings{"SingletonInstance.Initialize", "SingletonInstance.Awake",
-                                "SingletonInstance.DestroyMessage", "SingletonInstance.Initialize",
-                                "SingletonInstance.Awake"}));
+    EXPECT_EQ(Calls(), (Strings{"SingletonInstance.OnInitialize", "SingletonInstance.OnAwake",
+                                "SingletonInstance.OnDestroyMessage", "SingletonInstance.OnInitialize",
+                                "SingletonInstance.OnAwake"}));
 }
 
 TEST_F(SingletonTest, ResourceInstanceIsMadeFromItsTemplateAndKept) {
@@ -170,7 +170,7 @@ TEST_F(SingletonTest, ResourceInstanceIsMadeFromItsTemplateAndKept) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->Object().Name(), "Helper");
     EXPECT_TRUE(made->Object().GetScene()->IsKept());
-    EXPECT_EQ(Calls(), (Strings{"Helper.Initialize", "Helper.Awake"}));
+    EXPECT_EQ(Calls(), (Strings{"Helper.OnInitialize", "Helper.OnAwake"}));
     EXPECT_EQ(ResourceSingleton::Instance().Get(), made);
 
     Place<ResourceSingleton>("Duplicate");

@@ -63,7 +63,6 @@ protected:
         engine.RunFrame(kFrame);
         story = engine.FindObject("Story")->FindComponent<TransitionUI>();
     }
-    void TearDown() override { GameController::sceneChanger = nullptr; }
 
     void Run(int frames) {
         for (int i = 0; i < frames; ++i) engine.RunFrame(kFrame);
@@ -244,7 +243,7 @@ TEST_F(BundledStoryTest, NewGamePlaysTheThreeCardsBeforeTheFirstLevelAndContinue
 
     // Back to the menu as the gameplay screen does it: save, then change.
     GameController::Instance->SaveGame();
-    GameController::ChangeScene("MenuScene");
+    VeskSceneTransitionHelper::Instance()->StartLoadingScene("MenuScene");
     RunUntil("MenuScene");
     RunSeconds(1);
     Click("Continue");

@@ -15,7 +15,6 @@
 #include "engine/base/Log.h"
 #include "engine/content/ObjectTemplate.h"
 #include "engine/ui/Image.h"
-#include "game/GameController.h"
 #include "tests/support/TempDataFolder.h"
 #include "utils/VeskSceneTransitionHelper.h"
 
@@ -61,10 +60,7 @@ struct FrameView {
 
 class VeskSceneTransitionHelperTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        world.reset();
-        GameController::sceneChanger = nullptr;
-    }
+    void TearDown() override { world.reset(); }
 
     // A menu, a transition scene "Loading" and a level, each with one object
     // of its own name; the helper made from the template.
@@ -231,7 +227,7 @@ TEST_F(VeskSceneTransitionHelperTest, WithoutAutoFadeTheNewSceneStaysCoveredUnti
     }
 }
 
-TEST_F(VeskSceneTransitionHelperTest, TheHelperIsMadeFromItsTemplateKeptAcrossLoadsAndChangesTheGamesScenes) {
+TEST_F(VeskSceneTransitionHelperTest, TheHelperIsMadeFromItsTemplateAndKeptAcrossLoads) {
     Start();
     EXPECT_EQ(helper->Object().Name(), "VeskSceneTransitionHelper");
     EXPECT_TRUE(helper->Object().GetScene()->IsKept());
@@ -246,23 +242,22 @@ TEST_F(VeskSceneTransitionHelperTest, TheHelperIsMadeFromItsTemplateKeptAcrossLo
     EXPECT_EQ(world->FindAllInScenes<VeskSceneTransitionHelper>(true).size(), 1u);
     EXPECT_EQ(VeskSceneTransitionHelper::Instance().Get(), helper);
 
-    GameController::ChangeScene("Level");
+    helper->StartLoadingScene("Level");
     EXPECT_TRUE(helper->IsInTransition());
     for (int i = 0; i < 40 && world->ActiveScene().Name() != "Level"; ++i) world->RunFrame(kFrame);
     EXPECT_EQ(world->ActiveScene().Name(), "Level");
     EXPECT_EQ(VeskSceneTransitionHelper::Instance().Get(), helper) << "survives the load";
 
     // An engine that ends takes the helper without its destroy step; the next
-    // engine's controller loads plainly, and no helper is made for it.
+    // engine gets a helper of its own from the template.
     world.reset();
     world = std::make_unique<engine::Engine>(folder.Config());
     ASSERT_TRUE(world->LoadProject());
     ASSERT_TRUE(world->LoadScene("Menu"));
-    GameController::ChangeScene("Level");
-    for (int i = 0; i < 3; ++i) world->RunFrame(kFrame);
-    EXPECT_EQ(world->ActiveScene().Name(), "Level");
     EXPECT_TRUE(world->FindAllInScenes<VeskSceneTransitionHelper>(true).empty());
-    EXPECT_FALSE(GameController::sceneChanger);
+    VeskSceneTransitionHelper* next = VeskSceneTransitionHelper::Instance().Get();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(world->FindAllInScenes<VeskSceneTransitionHelper>(true), std::vector<VeskSceneTransitionHelper*>{next});
 }
 
 TEST_F(VeskSceneTransitionHelperTest, ASecondChangeWhileOneRunsIsRefusedWithAWarning) {

@@ -11,6 +11,35 @@ using engine::Engine;
 using engine::TypeRegistry;
 using engine::Value;
 
+// A contract that components implement, named by a field and an operation
+// argument instead of a component class.
+class ITestGreeter {
+public:
+    virtual ~ITestGreeter() = default;
+    virtual std::string Greeting() const = 0;
+};
+
+class TestGreeter : public engine::Component, public ITestGreeter {
+    TQ_REFLECT(TestGreeter)
+public:
+    std::string Greeting() const override { return "hello"; }
+};
+
+class TestListener : public engine::Component {
+    TQ_REFLECT(TestListener)
+public:
+    void Listen(engine::Ref<ITestGreeter> from) { heard = from ? from->Greeting() : "nothing"; }
+    engine::Ref<ITestGreeter> greeter;
+    std::string heard;
+};
+
+TQ_REGISTER_COMPONENT(TestGreeter, engine::Component) {}
+
+TQ_REGISTER_COMPONENT(TestListener, engine::Component) {
+    type.Field("greeter", &TestListener::greeter);
+    type.Operation("Listen", &TestListener::Listen);
+}
+
 namespace {
 
 TEST(ReflectionTest, OperationsAreCalledByNameWithConvertedArguments) {
@@ -59,6 +88,38 @@ TEST(ReflectionTest, StateDumpReadsFieldsAndProperties) {
     EXPECT_EQ(dump["components"][0]["type"], "TestRecorder");
     EXPECT_EQ(dump["components"][0]["fields"]["count"], 3);
     EXPECT_EQ(dump["components"][0]["properties"]["Count"], 3);
+}
+
+// The greeter is the object's second component: the reference takes the
+// first one that implements the interface.
+TEST(ReflectionTest, FieldsAndArgumentsCanNameAComponentByAnInterfaceItImplements) {
+    coretest::TempDataFolder folder;
+    folder.Write("project.json", R"({"scenes": ["Room", "Broken"]})");
+    folder.Write("scenes/Room.json", R"({"objects": [
+        {"name": "Bell", "components": [{"type": "TestRecorder"}, {"type": "TestGreeter"}]},
+        {"name": "Ear", "components": [{"type": "TestListener", "greeter": "Bell"},
+          {"type": "TestRecorder", "onPoked": [{"target": "Ear", "component": "TestListener", "operation": "Listen", "argument": "Bell"}]}]}]})");
+    folder.Write("scenes/Broken.json", R"({"objects": [
+        {"name": "Bell", "components": [{"type": "TestRecorder"}]},
+        {"name": "Ear", "components": [{"type": "TestListener", "greeter": "Bell"}]}]})");
+    Engine engine(folder.Config());
+    ASSERT_TRUE(engine.LoadProject());
+    ASSERT_TRUE(engine.LoadScene("Room"));
+
+    auto* listener = engine.FindObject("Ear")->FindComponent<TestListener>();
+    const auto* greeter = engine.FindObject("Bell")->FindComponent<TestGreeter>();
+    ASSERT_TRUE(listener && greeter);
+    EXPECT_EQ(listener->greeter.Get(), greeter);
+    EXPECT_EQ(engine::DumpObject(listener->Object())["components"][0]["fields"]["greeter"], "Bell");
+    engine.FindObject("Ear")->FindComponent<TestRecorder>()->Poke();
+    EXPECT_EQ(listener->heard, "hello");
+
+    engine::LogCapture log;
+    auto broken = engine.LoadScene("Broken");
+    ASSERT_FALSE(broken);
+    EXPECT_NE(broken.Message().find("field 'greeter': object 'Bell' has no component of the referenced type"),
+              std::string::npos)
+        << broken.Message();
 }
 
 }  // namespace

@@ -253,4 +253,55 @@ TEST_F(PointerInputTest, WithoutACameraOnlyUiIsHit) {
     EXPECT_TRUE(lines.empty());
 }
 
+// The release does not search again: it checks the press's hits. What comes
+// under the pointer after the press takes no tap, and the press receiver
+// keeps its tap only while the pointer still lies on what it was hit through.
+enum class Between { MakeInFront, MoveInFront, MakeUiOver, MovePressReceiverAway, DisablePressCollider };
+
+struct TapReuseCase {
+    const char* name;
+    Between change;
+    Lines expected;
+};
+
+void PrintTo(const TapReuseCase& c, std::ostream* os) { *os << c.name; }
+
+class TapReuseTest : public PointerFixture, public ::testing::WithParamInterface<TapReuseCase> {};
+
+TEST_P(TapReuseTest, ATapGoesToThePressReceiverOnlyWhileThePointerIsStillOnIt) {
+    SceneObject& ground = Box("Ground", {0, 0}, 50, {20, 10});
+    Add<Tappable>(ground, "ground");
+    SceneObject& door = Box("Door", {2, 1}, 0);
+    Add<Tappable>(door, "door");
+    SceneObject& shelf = Box("Shelf", {-4, 1}, 0);
+    Add<Tappable>(shelf, "shelf");
+    pointer.Press(ScreenOf({2, 1}));
+    Frame();
+    switch (GetParam().change) {
+        case Between::MakeInFront: Add<Tappable>(Box("Cover", {2, 1}, -1), "cover"); break;
+        case Between::MoveInFront: shelf.GetTransform().SetPosition({2, 1, -1}); break;
+        case Between::MakeUiOver: {
+            SceneObject& hud = engine.CreateObject("Hud");
+            hud.AddComponent<Panel>().rect = {0, 0, 1000, 500};
+            Add<Tappable>(hud, "hud");
+            break;
+        }
+        case Between::MovePressReceiverAway: door.GetTransform().SetPosition({-6, 1, 0}); break;
+        case Between::DisablePressCollider: door.FindComponent<BoxCollider2D>()->SetEnabled(false); break;
+    }
+    Frame();
+    pointer.Release(ScreenOf({2, 1}));
+    Frame();
+    EXPECT_EQ(lines, GetParam().expected) << "the ground behind was hit at the press but is not the tap receiver";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TapReuseTest,
+    ::testing::Values(TapReuseCase{"AReceiverMadeInFront", Between::MakeInFront, {"door Tapped on Door"}},
+                      TapReuseCase{"AReceiverMovedInFront", Between::MoveInFront, {"door Tapped on Door"}},
+                      TapReuseCase{"AUiElementMadeOver", Between::MakeUiOver, {"door Tapped on Door"}},
+                      TapReuseCase{"ThePressReceiverMovedAway", Between::MovePressReceiverAway, {}},
+                      TapReuseCase{"ThePressCollidersDisabled", Between::DisablePressCollider, {}}),
+    [](const ::testing::TestParamInfo<TapReuseCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

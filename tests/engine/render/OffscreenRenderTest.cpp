@@ -7,7 +7,7 @@
 #include <SDL_image.h>
 
 #include "engine/render/Renderer.h"
-#include "engine/render/WindowRunner.h"
+#include "engine/core/WindowRunner.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "engine/render/WindowRunner.h"
+#include "engine/core/WindowRunner.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -14,7 +14,7 @@
 #include "engine/content/Preferences.h"
 #include "engine/input/PointerHandlers.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/WindowRunner.h"
+#include "engine/core/WindowRunner.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "engine/content/Project.h"
+#include "engine/object/Project.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
