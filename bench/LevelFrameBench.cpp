@@ -13,6 +13,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/object/SceneObject.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -33,6 +34,10 @@ bool StartLevel(engine::Engine& engine, int props) {
         prop.AddComponent<engine::SpriteRenderer>();
         prop.AddComponent<engine::BoxCollider2D>().SetSize({1, 1});
     }
+    // The props join the physics world here, as part of the level's load,
+    // and not in the first measured frame: the frames show what resting
+    // objects cost afterwards.
+    engine.Service<engine::Physics2D>().SyncTransforms();
     return true;
 }
 

@@ -3,6 +3,8 @@
 // overhead (syncing transforms, reading contacts back, handing them out).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <box2d/box2d.h>
 
 #include "engine/core/Engine.h"
@@ -32,9 +34,7 @@ Vector2 PilePosition(int i) {
 
 // 300 bodies resting on each other in a box, none allowed to sleep: the
 // contacts of every pair are solved and reported.
-void BM_PhysicsStep300BodiesInContact(benchmark::State& state) {
-    Engine engine;
-    Physics2D& physics = engine.Service<Physics2D>();
+void BuildPile(Engine& engine, long long& stays) {
     auto wall = [&](Vector2 at, Vector2 size) {
         SceneObject& object = engine.CreateObject("Wall");
         object.GetTransform().SetPosition({at.x, at.y, 0});
@@ -43,7 +43,6 @@ void BM_PhysicsStep300BodiesInContact(benchmark::State& state) {
     wall({0, -0.5f}, {16, 1});
     wall({-8.5f, 10}, {1, 22});
     wall({8.5f, 10}, {1, 22});
-    long long stays = 0;
     for (int i = 0; i < 300; ++i) {
         SceneObject& body = engine.CreateObject("Body" + std::to_string(i));
         Vector2 at = PilePosition(i);
@@ -58,6 +57,13 @@ void BM_PhysicsStep300BodiesInContact(benchmark::State& state) {
     // Let the pile settle into resting contact first.
     for (int i = 0; i < 300; ++i) engine.RunFrame(kStep);
     stays = 0;
+}
+
+void BM_PhysicsStep300BodiesInContact(benchmark::State& state) {
+    Engine engine;
+    Physics2D& physics = engine.Service<Physics2D>();
+    long long stays = 0;
+    BuildPile(engine, stays);
     for (auto _ : state) physics.PhysicsStep(kStep);
     // Each touching pair of bodies counts twice, once for each side.
     state.counters["contactHooksPerStep"] = static_cast<double>(stays) / static_cast<double>(state.iterations());
@@ -65,8 +71,7 @@ void BM_PhysicsStep300BodiesInContact(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStep300BodiesInContact)->Unit(benchmark::kMicrosecond);
 
 // The same pile in a world of Box2D's own.
-void BM_RawBox2DStep300BodiesInContact(benchmark::State& state) {
-    b2World world({0, -9.81f});
+void BuildRawPile(b2World& world) {
     auto wall = [&](Vector2 at, Vector2 size) {
         b2BodyDef def;
         def.position = {at.x, at.y};
@@ -99,9 +104,43 @@ void BM_RawBox2DStep300BodiesInContact(benchmark::State& state) {
         body->CreateFixture(&fixture);
     }
     for (int i = 0; i < 300; ++i) world.Step(kStep, 8, 3);
+}
+
+void BM_RawBox2DStep300BodiesInContact(benchmark::State& state) {
+    b2World world({0, -9.81f});
+    BuildRawPile(world);
     for (auto _ : state) world.Step(kStep, 8, 3);
 }
 BENCHMARK(BM_RawBox2DStep300BodiesInContact)->Unit(benchmark::kMicrosecond);
+
+// Both piles stepped in turn within one loop, so that a busy machine slows
+// both alike: the time is the engine's step, `ratioToBox2D` the engine's
+// time over Box2D's own over the same iterations.
+void BM_PhysicsStep300BodiesInContactBesideBox2D(benchmark::State& state) {
+    Engine engine;
+    Physics2D& physics = engine.Service<Physics2D>();
+    long long stays = 0;
+    BuildPile(engine, stays);
+    b2World world({0, -9.81f});
+    BuildRawPile(world);
+    using Clock = std::chrono::steady_clock;
+    double engineSeconds = 0;
+    double rawSeconds = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        physics.PhysicsStep(kStep);
+        Clock::time_point middle = Clock::now();
+        world.Step(kStep, 8, 3);
+        Clock::time_point end = Clock::now();
+        const double engineStep = std::chrono::duration<double>(middle - start).count();
+        engineSeconds += engineStep;
+        rawSeconds += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(engineStep);
+    }
+    state.counters["ratioToBox2D"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
+    state.counters["box2DStepUs"] = 1e6 * rawSeconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PhysicsStep300BodiesInContactBesideBox2D)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // 10,000 static colliders in a grid (a large level's walls and props) and
 // 50 bodies falling through a corridor beside them.

@@ -1,12 +1,79 @@
 #include "engine/object/Transform.h"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
 #include "engine/object/SceneObject.h"
+#include "engine/object/TransformWatch.h"
 
 namespace engine {
 
 namespace {
 float SafeInverse(float v) { return v == 0 ? 0 : 1 / v; }
+
+// Quaternion::Euler(degrees), the same product in the same order, with the
+// turns about y and x kept from the last call: 2D objects turn about z
+// only, so those two are the same every time.
+Quaternion EulerKeepingYX(Vector3 degrees) {
+    struct Kept {
+        float x = 0;
+        float y = 0;
+        Quaternion yx = Quaternion::AngleAxis(0, {0, 1, 0}) * Quaternion::AngleAxis(0, {1, 0, 0});
+    };
+    thread_local Kept kept;
+    if (std::bit_cast<std::uint32_t>(degrees.x) != std::bit_cast<std::uint32_t>(kept.x) ||
+        std::bit_cast<std::uint32_t>(degrees.y) != std::bit_cast<std::uint32_t>(kept.y)) {
+        kept.x = degrees.x;
+        kept.y = degrees.y;
+        kept.yx = Quaternion::AngleAxis(degrees.y, {0, 1, 0}) * Quaternion::AngleAxis(degrees.x, {1, 0, 0});
+    }
+    return kept.yx * Quaternion::AngleAxis(degrees.z, {0, 0, 1});
+}
+
+// Quaternion::WrapDegrees, step for step.
+float WrapDegrees(float degrees) {
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped < 0) wrapped += 360.0f;
+    float rounded = std::round(wrapped);
+    if (std::fabs(wrapped - rounded) < 1e-3f) wrapped = rounded;
+    return wrapped >= 360.0f ? wrapped - 360.0f : wrapped;
+}
+
+// q.EulerAngles(), bit for bit, with the work for a turn about z alone (x
+// and y zero, as every 2D rotation has) cut short: there the x and y angles
+// are zeros of the sign their formulas give (asin and atan2 keep a zero's
+// sign, as does wrapping it), and only the z angle needs computing.
+Vector3 EulerAnglesOf(const Quaternion& q) {
+    if (q.x != 0 || q.y != 0 || !std::isfinite(q.z) || !std::isfinite(q.w)) return q.EulerAngles();
+    constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+    const float sx = std::clamp(-(2 * (q.y * q.z - q.w * q.x)), -1.0f, 1.0f);
+    const float ay = 2 * (q.x * q.z + q.w * q.y);
+    const float az = std::atan2(2 * (q.x * q.y + q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z));
+    return {sx * kRadToDeg, ay * kRadToDeg, WrapDegrees(az * kRadToDeg)};
+}
 }  // namespace
+
+Transform::~Transform() {
+    while (TransformWatch* watch = watches) {
+        watches = watch->next;
+        watch->Leave();
+        watch->transform = nullptr;
+        watch->next = nullptr;
+    }
+}
+
+void Transform::Changed() {
+    ++version;
+    ListWatches();
+    ForgetWorld();
+}
+
+void Transform::ListWatches() const {
+    for (TransformWatch* watch = watches; watch; watch = watch->next) watch->Join();
+}
 
 Transform* Transform::Parent() const {
     SceneObject* parent = owner->Parent();
@@ -38,6 +105,7 @@ void Transform::ForgetWorld() const {
     if (!keptBelow) return;
     keptBelow = false;
     kept = 0;
+    ListWatches();
     for (const auto& child : owner->Children()) child->GetTransform().ForgetWorld();
 }
 
@@ -54,13 +122,15 @@ Vector3 Transform::Position() const {
     return worldPosition;
 }
 
-float Transform::RotationZ() const {
-    if (kept & kAngle) return worldAngleZ;
-    worldAngleZ = Rotation().EulerAngles().z;
-    kept |= kAngle;
+Vector3 Transform::EulerAngles() const {
+    if (kept & kEuler) return worldEuler;
+    worldEuler = EulerAnglesOf(Rotation());
+    kept |= kEuler;
     NoteKept();
-    return worldAngleZ;
+    return worldEuler;
 }
+
+float Transform::RotationZ() const { return EulerAngles().z; }
 
 void Transform::SetPosition(Vector3 position) {
     Transform* parent = Parent();
@@ -84,7 +154,7 @@ void Transform::SetRotation(Quaternion rotation) {
 void Transform::SetRotationZ(float degrees) {
     Vector3 euler = EulerAngles();
     euler.z = degrees;
-    SetEulerAngles(euler);
+    SetRotation(EulerKeepingYX(euler));
 }
 
 Vector3 Transform::LossyScale() const {

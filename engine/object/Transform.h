@@ -3,7 +3,9 @@
 // World values are composed through the parents when first read and kept
 // until this transform or one above it changes: a change clears the kept
 // values of its subtree (only as deep as any were kept), so reads are always
-// current and a level of resting objects reads its poses for free.
+// current and a level of resting objects reads its poses for free. A
+// service that mirrors poses hears of changes through a TransformWatch,
+// which reaches only the watches of what moved.
 #include <cstdint>
 
 #include "engine/base/Quaternion.h"
@@ -12,12 +14,14 @@
 namespace engine {
 
 class SceneObject;
+class TransformWatch;
 
 enum class Space { World, Local };
 
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner(&owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -37,7 +41,7 @@ public:
     void SetPosition(Vector3 position);
     Quaternion Rotation() const;
     void SetRotation(Quaternion rotation);
-    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    Vector3 EulerAngles() const;
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
     // The world rotation's angle about z, in degrees: the rotation of 2D objects.
     float RotationZ() const;
@@ -63,37 +67,39 @@ public:
     // Changes whenever this transform or one of its parents changes (or the
     // object moves to another parent): the sum of the versions up the chain.
     std::uint64_t WorldStamp() const;
-    // Counts the changes of every transform: when it is unchanged, nothing moved.
-    static std::uint64_t ChangeCount() { return changeCount; }
     // The object moved to another parent (its world pose may have changed).
     void NoteParentChanged() { Changed(); }
 
 private:
-    void Changed() {
-        ++version;
-        ++changeCount;
-        ForgetWorld();
-    }
-    // Clears the kept world values here and below.
-    void ForgetWorld() const;
-    // Marks this transform and those above as holding kept values.
-    void NoteKept() const;
-    static inline std::uint64_t changeCount = 0;
+    friend class TransformWatch;
+    friend class TransformWatchList;
 
-    enum Kept : unsigned { kPosition = 1, kRotation = 2, kScale = 4, kAngle = 8 };
+    void Changed();
+    // Clears the kept world values here and below, and lists the watches
+    // on the way.
+    void ForgetWorld() const;
+    // Marks this transform and those above as holding kept values (or a
+    // watch), so that a change above walks down to it.
+    void NoteKept() const;
+    void ListWatches() const;
+
+    enum Kept : unsigned { kPosition = 1, kRotation = 2, kScale = 4, kEuler = 8 };
     mutable unsigned kept = 0;
-    // Some transform at or below this one holds kept values.
+    // Some transform at or below this one holds kept values or a watch
+    // that is not listed.
     mutable bool keptBelow = false;
     mutable Vector3 worldPosition;
     mutable Quaternion worldRotation;
     mutable Vector3 worldScale;
-    mutable float worldAngleZ = 0;
+    mutable Vector3 worldEuler;
 
     SceneObject* owner;
     Vector3 localPosition;
     Quaternion localRotation;
     Vector3 localScale{1, 1, 1};
     unsigned version = 0;
+    // The watches on this transform, linked through TransformWatch::next.
+    TransformWatch* watches = nullptr;
 };
 
 }  // namespace engine

@@ -20,7 +20,7 @@ void Collider2D::OnDisabled() {
 
 void Collider2D::MarkShapeChanged() {
     needsBuild = true;
-    if (physics) physics->shapesChanged = true;
+    watch.Join();
 }
 
 void Collider2D::SetOffset(Vector2 value) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/object/Component.h"
+#include "engine/object/TransformWatch.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
@@ -95,6 +96,8 @@ private:
     std::uint64_t queryStamp = 0;
     // The object's WorldStamp when the world last took its pose.
     std::uint64_t syncedStamp = ~std::uint64_t{0};
+    // Lists this in Physics2D's changes when the transform moves.
+    TransformWatch watch{*this};
     // Slot in Physics2D's list of colliders.
     std::size_t physicsIndex = 0;
     // Pairs of the last step that this collider is part of.

@@ -179,11 +179,14 @@ void Physics2D::AddBody(RigidBody2D& rigidBody) {
     rigidBody.physicsIndex = bodies.size();
     rigidBody.syncedStamp = transform.WorldStamp();
     bodies.push_back(&rigidBody);
+    rigidBody.watch.Start(transform, bodyChanges);
 
     // Colliders below may now belong to this body instead of another or none.
     for (Collider2D* collider : rigidBody.Object().FindComponentsInDescendants<Collider2D>())
-        if (collider->physics == this) collider->needsBuild = true;
-    shapesChanged = true;
+        if (collider->physics == this) {
+            collider->needsBuild = true;
+            collider->watch.Join();
+        }
 }
 
 void Physics2D::RemoveBody(RigidBody2D& rigidBody) {
@@ -202,10 +205,11 @@ void Physics2D::RemoveBody(RigidBody2D& rigidBody) {
                     DestroyFixtures(*collider);
                     collider->attachedBody.Reset();
                     collider->needsBuild = true;
+                    collider->watch.Join();
                 }
         for (const auto& child : object->Children()) below.push_back(child.get());
     }
-    shapesChanged = true;
+    rigidBody.watch.Stop();
     rigidBody.pendingVelocity = FromB2(rigidBody.body->GetLinearVelocity());
     rigidBody.pendingAngularVelocity = rigidBody.body->GetAngularVelocity() * kRadToDeg;
     world->DestroyBody(rigidBody.body);
@@ -221,7 +225,8 @@ void Physics2D::AddCollider(Collider2D& collider) {
     collider.touchingCount = 0;
     collider.physicsIndex = colliders.size();
     colliders.push_back(&collider);
-    shapesChanged = true;
+    colliderLives.push_back(collider.TypedRef(collider));
+    collider.watch.Start(collider.GetTransform(), colliderChanges);
 }
 
 void Physics2D::RemoveCollider(Collider2D& collider) {
@@ -247,15 +252,21 @@ void Physics2D::RemoveCollider(Collider2D& collider) {
         collider.ownBody = nullptr;
     }
     collider.physics = nullptr;
+    collider.watch.Stop();
     colliders[collider.physicsIndex] = nullptr;
     listsHaveHoles = true;
 
     // The attached body stays known until then: its object hears the ends too.
-    for (const Pair& pair : ended) {
-        Ref<Collider2D> a = pair.a->TypedRef(*pair.a);
-        Ref<Collider2D> b = pair.b->TypedRef(*pair.b);
-        if (pair.announcedA && a && b) Deliver(EventKind::End, pair.trigger, *a, *b, nullptr, true);
-        if (pair.announcedB && a && b) Deliver(EventKind::End, pair.trigger, *b, *a, nullptr, false);
+    // Slots, taken while both sides live: a hook may destroy either.
+    std::vector<ContactEvent> ends;
+    ends.reserve(ended.size());
+    for (const Pair& pair : ended)
+        ends.push_back(MakeEvent(EventKind::End, pair, pair.trigger, pair.announcedA, pair.announcedB));
+    for (const ContactEvent& end : ends) {
+        if (end.toA && Live(end.a) && Live(end.b))
+            Deliver(EventKind::End, end.trigger, *Live(end.a), *Live(end.b), end.b, nullptr, true);
+        if (end.toB && Live(end.a) && Live(end.b))
+            Deliver(EventKind::End, end.trigger, *Live(end.b), *Live(end.a), end.a, nullptr, false);
     }
     if (!collider.physics) collider.attachedBody.Reset();
 }
@@ -273,22 +284,41 @@ RigidBody2D* Physics2D::FindBodyFor(const Collider2D& collider) const {
 void Physics2D::CloseHoles() {
     if (!listsHaveHoles) return;
     std::erase(bodies, nullptr);
-    std::erase(colliders, nullptr);
     for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->physicsIndex = i;
-    for (std::size_t i = 0; i < colliders.size(); ++i) colliders[i]->physicsIndex = i;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        if (!colliders[i]) continue;
+        colliders[i]->physicsIndex = kept;
+        if (kept != i) {
+            colliders[kept] = colliders[i];
+            colliderLives[kept] = std::move(colliderLives[i]);
+        }
+        ++kept;
+    }
+    colliders.resize(kept);
+    colliderLives.resize(kept);
     listsHaveHoles = false;
 }
 
 void Physics2D::SyncTransforms() {
     assert(!world->IsLocked());
-    // Nothing moved and no shape changed since the world last matched.
-    if (!shapesChanged && Transform::ChangeCount() == syncedChangeCount) return;
-    for (std::size_t i = 0; i < bodies.size(); ++i)
-        if (bodies[i]) SyncBody(*bodies[i]);
-    for (std::size_t i = 0; i < colliders.size(); ++i)
-        if (colliders[i]) SyncCollider(*colliders[i]);
-    shapesChanged = false;
-    syncedChangeCount = Transform::ChangeCount();
+    if (bodyChanges.Empty() && colliderChanges.Empty()) return;
+    // In the order of the lists of bodies and colliders (the order in which
+    // they joined the world), as a pass over every one of them would, so
+    // that Box2D sees the same calls in the same order.
+    bodiesToSync.clear();
+    for (TransformWatch* watch : bodyChanges.Listed())
+        if (watch) bodiesToSync.push_back(static_cast<RigidBody2D*>(&watch->Owner()));
+    collidersToSync.clear();
+    for (TransformWatch* watch : colliderChanges.Listed())
+        if (watch) collidersToSync.push_back(static_cast<Collider2D*>(&watch->Owner()));
+    bodyChanges.Clear();
+    colliderChanges.Clear();
+    auto byIndex = [](const auto* x, const auto* y) { return x->physicsIndex < y->physicsIndex; };
+    std::sort(bodiesToSync.begin(), bodiesToSync.end(), byIndex);
+    std::sort(collidersToSync.begin(), collidersToSync.end(), byIndex);
+    for (RigidBody2D* body : bodiesToSync) SyncBody(*body);
+    for (Collider2D* collider : collidersToSync) SyncCollider(*collider);
 }
 
 void Physics2D::SyncBody(RigidBody2D& rigidBody) {
@@ -459,30 +489,43 @@ void Physics2D::PhysicsStep(float fixedStep) {
 
 void Physics2D::WriteBackBodies() {
     // What is written back here matches the world already; when nothing else
-    // moves before the next step, that step needs no sync.
-    const bool inStep = Transform::ChangeCount() == syncedChangeCount && !shapesChanged;
+    // waits for a sync, the changes it lists need none.
+    const bool inStep = bodyChanges.Empty() && colliderChanges.Empty();
     bool movedOthers = false;
     for (RigidBody2D* rigidBody : bodies) {
         b2Body* body = rigidBody->body;
         if (body->GetType() == b2_staticBody || !body->IsAwake() || !body->IsEnabled()) continue;
         // Children of a moved body (a nested body, a collider of its own)
         // move with it and are synced as usual.
-        if (rigidBody->Object().ChildCount() > 0) movedOthers = true;
+        const bool hasChildren = rigidBody->Object().ChildCount() > 0;
+        if (hasChildren) movedOthers = true;
+        // The body's own watches, and those of colliders on its object (which
+        // move with it), need not hear of this write.
+        bodyChanges.SetPaused(inStep && !hasChildren);
+        colliderChanges.SetPaused(inStep && !hasChildren);
         Transform& transform = rigidBody->GetTransform();
         b2Vec2 position = body->GetPosition();
         float z = transform.Position().z;
-        transform.SetPosition({position.x, position.y, z});
         float degrees = body->GetAngle() * kRadToDeg;
         // The synced angle is the transform's own reading; it changes only
-        // when the rotation is written.
-        if (std::fabs(std::remainder(degrees - rigidBody->syncedAngle, 360.0f)) > 1e-4f) {
-            transform.SetRotationZ(degrees);
-            rigidBody->syncedAngle = transform.RotationZ();
-        }
+        // when the rotation is written. Turning before moving lets the turn
+        // use the Euler angles the last reading kept (neither depends on the
+        // other).
+        const bool turned = std::fabs(std::remainder(degrees - rigidBody->syncedAngle, 360.0f)) > 1e-4f;
+        if (turned) transform.SetRotationZ(degrees);
+        transform.SetPosition({position.x, position.y, z});
+        if (turned) rigidBody->syncedAngle = transform.RotationZ();
+        // Reading the pose keeps it, and so lets a change above reach the
+        // watches again.
         rigidBody->syncedPosition = transform.Position().XY();
         rigidBody->syncedStamp = transform.WorldStamp();
     }
-    if (inStep && !movedOthers) syncedChangeCount = Transform::ChangeCount();
+    bodyChanges.SetPaused(false);
+    colliderChanges.SetPaused(false);
+    if (inStep && !movedOthers) {
+        bodyChanges.Clear();
+        colliderChanges.Clear();
+    }
 }
 
 void Physics2D::PollSleep() {
@@ -533,9 +576,20 @@ void Physics2D::CollectPairs() {
         stepPairs.push_back(pair);
     }
     // A collider of several pieces touches with several contacts: one pair.
-    std::sort(stepPairs.begin(), stepPairs.end(), [](const Pair& x, const Pair& y) {
-        return x.key != y.key ? x.key < y.key : x.firstPoint < y.firstPoint;
-    });
+    // The order depends only on the keys in Box2D's order, which stays the
+    // same from step to step while the same contacts touch: then the last
+    // step's order holds.
+    bool sameKeys = stepKeys.size() == stepPairs.size();
+    for (std::size_t i = 0; sameKeys && i < stepPairs.size(); ++i) sameKeys = stepKeys[i] == stepPairs[i].key;
+    if (!sameKeys) {
+        stepKeys.clear();
+        for (const Pair& pair : stepPairs) stepKeys.push_back(pair.key);
+        stepOrder.resize(stepPairs.size());
+        for (std::size_t i = 0; i < stepOrder.size(); ++i) stepOrder[i] = static_cast<std::uint32_t>(i);
+        std::sort(stepOrder.begin(), stepOrder.end(), [&](std::uint32_t x, std::uint32_t y) {
+            return stepKeys[x] != stepKeys[y] ? stepKeys[x] < stepKeys[y] : x < y;
+        });
+    }
 
     events.clear();
     // The previous step's buffers, swapped out below, are reused.
@@ -543,12 +597,12 @@ void Physics2D::CollectPairs() {
     std::vector<ContactPoint2D>& nextPoints = mergedPoints;
     next.clear();
     nextPoints.clear();
-    for (std::size_t i = 0; i < stepPairs.size();) {
-        Pair merged = stepPairs[i];
+    for (std::size_t i = 0; i < stepOrder.size();) {
+        Pair merged = stepPairs[stepOrder[i]];
         merged.firstPoint = static_cast<std::uint32_t>(nextPoints.size());
         std::size_t j = i;
-        for (; j < stepPairs.size() && stepPairs[j].key == merged.key; ++j) {
-            const Pair& part = stepPairs[j];
+        for (; j < stepOrder.size() && stepPairs[stepOrder[j]].key == merged.key; ++j) {
+            const Pair& part = stepPairs[stepOrder[j]];
             nextPoints.insert(nextPoints.end(), stepPoints.begin() + part.firstPoint,
                               stepPoints.begin() + part.firstPoint + part.pointCount);
             merged.trigger = merged.trigger || part.trigger;
@@ -563,8 +617,7 @@ void Physics2D::CollectPairs() {
     for (Pair& pair : next) {
         while (o < touching.size() && touching[o].key < pair.key) {
             const Pair& gone = touching[o++];
-            events.push_back({EventKind::End, gone.key, gone.a->TypedRef(*gone.a), gone.b->TypedRef(*gone.b),
-                              gone.trigger, gone.announcedA, gone.announcedB});
+            events.push_back(MakeEvent(EventKind::End, gone, gone.trigger, gone.announcedA, gone.announcedB));
         }
         bool stays = o < touching.size() && touching[o].key == pair.key;
         if (stays) {
@@ -572,26 +625,36 @@ void Physics2D::CollectPairs() {
             pair.announcedB = touching[o].announcedB;
             // A pair that turned from trigger into collision (or back) ends and begins again.
             if (touching[o].trigger != pair.trigger) {
-                events.push_back({EventKind::End, pair.key, pair.a->TypedRef(*pair.a), pair.b->TypedRef(*pair.b),
-                                  touching[o].trigger, pair.announcedA, pair.announcedB});
+                events.push_back(
+                    MakeEvent(EventKind::End, pair, touching[o].trigger, pair.announcedA, pair.announcedB));
                 pair.announcedA = pair.announcedB = false;
             }
             ++o;
         }
         bool begins = !pair.announcedA || !pair.announcedB;
-        events.push_back({begins ? EventKind::Begin : EventKind::Stay, pair.key, pair.a->TypedRef(*pair.a),
-                          pair.b->TypedRef(*pair.b), pair.trigger, !pair.announcedA, !pair.announcedB,
-                          static_cast<std::size_t>(&pair - next.data())});
+        events.push_back(MakeEvent(begins ? EventKind::Begin : EventKind::Stay, pair, pair.trigger, !pair.announcedA,
+                                   !pair.announcedB, static_cast<std::size_t>(&pair - next.data())));
     }
     while (o < touching.size()) {
         const Pair& gone = touching[o++];
-        events.push_back({EventKind::End, gone.key, gone.a->TypedRef(*gone.a), gone.b->TypedRef(*gone.b),
-                          gone.trigger, gone.announcedA, gone.announcedB});
+        events.push_back(MakeEvent(EventKind::End, gone, gone.trigger, gone.announcedA, gone.announcedB));
     }
     for (const Pair& gone : touching) gone.a->touchingCount = gone.b->touchingCount = 0;
     touching.swap(next);
     touchingPoints.swap(nextPoints);
     for (const Pair& pair : touching) ++pair.a->touchingCount, ++pair.b->touchingCount;
+}
+
+Physics2D::ContactEvent Physics2D::MakeEvent(EventKind kind, const Pair& pair, bool trigger, bool toA, bool toB,
+                                             std::size_t index) const {
+    return {kind,
+            pair.key,
+            static_cast<std::uint32_t>(pair.a->physicsIndex),
+            static_cast<std::uint32_t>(pair.b->physicsIndex),
+            trigger,
+            toA,
+            toB,
+            index};
 }
 
 Physics2D::Pair* Physics2D::FindTouching(const PairKey& key) {
@@ -616,12 +679,12 @@ Physics2D::Pair* Physics2D::TouchingAt(const ContactEvent& event) {
 }
 
 void Physics2D::Dispatch(const ContactEvent& event) {
-    Collider2D* a = event.a.Get();
-    Collider2D* b = event.b.Get();
+    Collider2D* a = Live(event.a);
+    Collider2D* b = Live(event.b);
     if (!a || !b) return;
     if (event.kind == EventKind::End) {
-        if (event.toA) Deliver(EventKind::End, event.trigger, *a, *b, nullptr, true);
-        if (event.toB) Deliver(EventKind::End, event.trigger, *b, *a, nullptr, false);
+        if (event.toA) Deliver(EventKind::End, event.trigger, *a, *b, event.b, nullptr, true);
+        if (event.toB) Deliver(EventKind::End, event.trigger, *b, *a, event.a, nullptr, false);
         return;
     }
     // A handler may have ended the pair (a collider disabled) meanwhile;
@@ -637,14 +700,22 @@ void Physics2D::Dispatch(const ContactEvent& event) {
         announced = true;
         const Pair copy = *pair;
         if (toA)
-            Deliver(kind, copy.trigger, *a, *b, &copy, true);
+            Deliver(kind, copy.trigger, *a, *b, event.b, &copy, true);
         else
-            Deliver(kind, copy.trigger, *b, *a, &copy, false);
+            Deliver(kind, copy.trigger, *b, *a, event.a, &copy, false);
     }
 }
 
-void Physics2D::Deliver(EventKind kind, bool trigger, Collider2D& receiver, Collider2D& other, const Pair* pair,
-                        bool receiverIsA) {
+void Physics2D::Deliver(EventKind kind, bool trigger, Collider2D& receiver, Collider2D& other, std::size_t otherSlot,
+                        const Pair* pair, bool receiverIsA) {
+    SceneObject& own = receiver.Object();
+    RigidBody2D* body = receiver.attachedBody.Get();
+    SceneObject* bodyObject = body && &body->Object() != &own ? &body->Object() : nullptr;
+    // Most colliders' objects take no contact hooks (walls, props): nothing
+    // to make for them.
+    const unsigned hook = trigger ? kHookTrigger : kHookCollision;
+    if (!TakesHook(own, hook) && !(bodyObject && TakesHook(*bodyObject, hook))) return;
+
     Collision2D collision;
     if (!trigger) {
         collision.collider = &other;
@@ -664,22 +735,25 @@ void Physics2D::Deliver(EventKind kind, bool trigger, Collider2D& receiver, Coll
             }
         }
     }
-    Ref<Collider2D> otherRef = other.TypedRef(other);
-    SceneObject& own = receiver.Object();
-    RigidBody2D* body = receiver.attachedBody.Get();
-    DeliverTo(own, kind, trigger, other, collision);
-    if (body && &body->Object() != &own && otherRef) DeliverTo(body->Object(), kind, trigger, other, collision);
+    DeliverTo(own, kind, trigger, other, otherSlot, collision);
+    if (bodyObject && Live(otherSlot)) DeliverTo(*bodyObject, kind, trigger, other, otherSlot, collision);
 }
 
-void Physics2D::DeliverTo(SceneObject& object, EventKind kind, bool trigger, Collider2D& other,
+bool Physics2D::TakesHook(const SceneObject& object, unsigned hook) {
+    // Enabled or not: a hook that runs before may enable it.
+    for (const auto& component : object.Components())
+        if (component->hooks & hook) return true;
+    return false;
+}
+
+void Physics2D::DeliverTo(SceneObject& object, EventKind kind, bool trigger, Collider2D& other, std::size_t otherSlot,
                           const Collision2D& collision) {
-    Ref<Collider2D> otherRef = other.TypedRef(other);
     // By index: a hook may add components to the object.
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
         Component* component = object.Components()[i].get();
         if (!(component->hooks & (trigger ? kHookTrigger : kHookCollision))) continue;
         if (!component->created || !component->enabled || component->destroyPending) continue;
-        if (!otherRef) return;
+        if (!Live(otherSlot)) return;
         if (trigger) {
             if (kind == EventKind::Begin) component->OnTriggerEntered(other);
             else if (kind == EventKind::Stay) component->OnTriggerStaying(other);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/object/EngineService.h"
+#include "engine/object/TransformWatchList.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Vector2.h"
 #include "engine/physics/Collision2D.h"
@@ -66,6 +67,7 @@ public:
 
     // Copies moved transforms and changed shapes into the world. Done before
     // every step and, while autoSyncTransforms is on, before every query.
+    // Costs what moved or changed, not what rests.
     void SyncTransforms();
 
     void PhysicsStep(float fixedStep) override;
@@ -101,8 +103,9 @@ private:
     struct ContactEvent {
         EventKind kind;
         PairKey key;
-        Ref<Collider2D> a;
-        Ref<Collider2D> b;
+        // The colliders' slots in `colliderLives`.
+        std::uint32_t a;
+        std::uint32_t b;
         bool trigger;
         bool toA;
         bool toB;
@@ -131,8 +134,17 @@ private:
     void CollectPairs();
     void DispatchContacts();
     void Dispatch(const ContactEvent& event);
-    void Deliver(EventKind kind, bool trigger, Collider2D& receiver, Collider2D& other, const Pair* pair, bool receiverIsA);
-    void DeliverTo(SceneObject& object, EventKind kind, bool trigger, Collider2D& other, const Collision2D& collision);
+    // `otherSlot` is the other's slot in `colliderLives`: slots are reused
+    // only at the next step, so it tells whether a hook destroyed the other.
+    void Deliver(EventKind kind, bool trigger, Collider2D& receiver, Collider2D& other, std::size_t otherSlot,
+                 const Pair* pair, bool receiverIsA);
+    void DeliverTo(SceneObject& object, EventKind kind, bool trigger, Collider2D& other, std::size_t otherSlot,
+                   const Collision2D& collision);
+    // Whether a component of the object has the hook (a ComponentHook bit).
+    static bool TakesHook(const SceneObject& object, unsigned hook);
+    ContactEvent MakeEvent(EventKind kind, const Pair& pair, bool trigger, bool toA, bool toB, std::size_t index = 0) const;
+    // The collider in a slot of `colliders`, or none once it is destroyed.
+    Collider2D* Live(std::size_t slot) const { return colliderLives[slot].Get(); }
     Pair* FindTouching(const PairKey& key);
     Pair* TouchingAt(const ContactEvent& event);
     bool Accepts(const Collider2D& collider, unsigned layerMask) const;
@@ -143,8 +155,15 @@ private:
     std::unique_ptr<b2World> world;
     std::vector<RigidBody2D*> bodies;
     std::vector<Collider2D*> colliders;
+    // A handle per slot of `colliders`, kept while the slot is empty: contact
+    // delivery checks by slot that a collider still lives, without making a
+    // handle for every contact.
+    std::vector<Ref<Collider2D>> colliderLives;
     std::vector<Pair> touching;
     std::vector<Pair> stepPairs;
+    // The keys of `stepPairs` in Box2D's order, and that order sorted by key.
+    std::vector<PairKey> stepKeys;
+    std::vector<std::uint32_t> stepOrder;
     std::vector<ContactPoint2D> touchingPoints;
     std::vector<ContactPoint2D> stepPoints;
     std::vector<Pair> mergedPairs;
@@ -161,10 +180,13 @@ private:
     // next step, so that removing one costs no search.
     bool listsHaveHoles = false;
     void CloseHoles();
-    // Transform::ChangeCount() when the world last matched every transform,
-    // and whether a collider's shape or body changed since.
-    std::uint64_t syncedChangeCount = ~std::uint64_t{0};
-    bool shapesChanged = true;
+    // Bodies and colliders whose transforms moved (or whose shape or body
+    // changed) since the world last took them over; what is not listed
+    // matches the world.
+    TransformWatchList bodyChanges;
+    TransformWatchList colliderChanges;
+    std::vector<RigidBody2D*> bodiesToSync;
+    std::vector<Collider2D*> collidersToSync;
 };
 
 }  // namespace engine

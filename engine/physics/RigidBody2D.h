@@ -11,6 +11,7 @@
 // degrees, angular velocities in degrees per second.
 #include "engine/base/CallbackList.h"
 #include "engine/object/Component.h"
+#include "engine/object/TransformWatch.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/base/Vector2.h"
 
@@ -107,6 +108,8 @@ private:
     float syncedAngle = 0;
     // The transform's WorldStamp when it was last copied to or from the body.
     std::uint64_t syncedStamp = ~std::uint64_t{0};
+    // Lists this in Physics2D's changes when the transform moves.
+    TransformWatch watch{*this};
     // Slot in Physics2D's list of bodies.
     std::size_t physicsIndex = 0;
     bool wasSleeping = false;

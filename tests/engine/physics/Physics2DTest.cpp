@@ -225,6 +225,32 @@ TEST_F(Physics2DTest, AColliderMovedOutFromUnderItsBodyBecomesStatic) {
     EXPECT_EQ(box.AttachedRigidBody(), &crate) << "and it rides along again once it is back";
 }
 
+// The pose the step writes back needs no sync; a move by code afterwards, of
+// the object or of one it hangs from, still reaches the body.
+TEST_F(Physics2DTest, ABodyMovedByTheStepFollowsLaterMovesOfItsObjectAndOfItsParent) {
+    RigidBody2D& crate = Crate({0, 5});
+    crate.SetSleepMode(SleepMode2D::NeverSleep);
+    Steps(10);
+    ASSERT_LT(crate.Position().y, 5) << "falling";
+    crate.GetTransform().SetPosition({2, 5, 3});
+    Steps(1);
+    EXPECT_NEAR(crate.Position().x, 2, 1e-4f);
+    EXPECT_GT(crate.Position().y, 4.5f) << "it falls from where code put it";
+
+    SceneObject& holder = MakeObject(engine, "Holder", {0, 0});
+    crate.Object().SetParent(&holder, true);
+    crate.SetGravityScale(0);
+    crate.SetVelocity({});
+    Steps(3);
+    Vector2 before = crate.Position();
+    for (int move = 1; move <= 3; ++move) {
+        holder.GetTransform().SetPosition({10.0f * static_cast<float>(move), 0, 0});
+        Steps(2);
+        EXPECT_NEAR(crate.Position().x, before.x + 10.0f * static_cast<float>(move), 1e-3f) << move;
+        EXPECT_EQ(physics.OverlapPoint(crate.Position()), crate.Object().FindComponent<BoxCollider2D>()) << move;
+    }
+}
+
 TEST_F(Physics2DTest, ScaledAndDegenerateShapes) {
     SceneObject& wide = MakeObject(engine, "Wide", {0, 0});
     wide.GetTransform().SetLocalScale({4, 1, 1});

@@ -108,4 +108,47 @@ TEST_F(QueriesTest, PointOverlapSeesTransformsMovedThisFrame) {
     EXPECT_TRUE(physics.OverlapPointAll({5, 0}).empty());
 }
 
+// Only what moved is taken over before a query; a collider moves with every
+// object above it, at any depth, each time, and after a change of parent.
+TEST_F(QueriesTest, PointOverlapSeesCollidersMovedThroughTheObjectsAboveThem) {
+    SceneObject& top = MakeObject(engine, "Top", {0, 0});
+    SceneObject& middle = MakeObject(engine, "Middle", {0, 0});
+    middle.SetParent(&top);
+    SceneObject& leaf = MakeObject(engine, "Leaf", {0, 0});
+    leaf.SetParent(&middle);
+    BoxCollider2D& box = AddBox(leaf, {1, 1});
+    SceneObject& other = MakeObject(engine, "Other", {-20, 0});
+    for (int i = 0; i < 20; ++i) AddBox(MakeObject(engine, "Rest" + std::to_string(i), {100.0f + i * 2, 0}), {1, 1});
+    auto at = [&](Vector2 point) { return physics.OverlapPoint(point) == &box; };
+
+    EXPECT_TRUE(at({0, 0}));
+    // The same move twice with a query between: each one is seen.
+    top.GetTransform().SetPosition({3, 0, 0});
+    EXPECT_TRUE(at({3, 0}));
+    top.GetTransform().SetPosition({6, 0, 0});
+    EXPECT_TRUE(at({6, 0}));
+    EXPECT_FALSE(at({3, 0}));
+    // Two moves at different depths between queries.
+    middle.GetTransform().SetLocalPosition({0, 2, 0});
+    top.GetTransform().SetPosition({1, 0, 0});
+    EXPECT_TRUE(at({1, 2}));
+    // A turn above moves the collider round the turned object.
+    top.GetTransform().SetEulerAngles({0, 0, 90});
+    EXPECT_TRUE(at({-1, 0}));
+    // Moved to another parent, the collider follows that one from then on.
+    leaf.SetParent(&other, false);
+    EXPECT_TRUE(at({-20, 0}));
+    top.GetTransform().SetPosition({30, 0, 0});
+    EXPECT_TRUE(at({-20, 0}));
+    other.GetTransform().SetPosition({-10, 5, 0});
+    EXPECT_TRUE(at({-10, 5}));
+    // A collider that stops and starts again takes its pose from then.
+    box.SetEnabled(false);
+    other.GetTransform().SetPosition({-4, 0, 0});
+    EXPECT_FALSE(at({-4, 0}));
+    box.SetEnabled(true);
+    EXPECT_TRUE(at({-4, 0}));
+    EXPECT_EQ(physics.OverlapPoint({110, 0})->Object().Name(), "Rest5");
+}
+
 }  // namespace
