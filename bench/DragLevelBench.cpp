@@ -75,7 +75,7 @@ void BuildLevel(Engine& engine, bool withMechanisms, long long& triggerEvents) {
         auto& body = object.AddComponent<RigidBody2D>();
         body.SetGravityScale(0);
         body.SetAngularDrag(0);
-        body.SetSleepMode(SleepMode2D::NeverSleep);
+        body.SetSleepMode(BodySleep::Never);
         body.SetVelocity({(i % 3) - 1.0f + 0.5f, ((i / 3) % 3) - 1.0f + 0.3f});
         auto& box = object.AddComponent<BoxCollider2D>();
         box.SetSize({0.8f, 0.8f});

@@ -51,7 +51,7 @@ void BuildPile(Engine& engine, long long& stays) {
             body.AddComponent<BoxCollider2D>().SetSize({0.9f, 0.9f});
         else
             body.AddComponent<CircleCollider2D>().SetRadius(0.45f);
-        body.AddComponent<RigidBody2D>().SetSleepMode(SleepMode2D::NeverSleep);
+        body.AddComponent<RigidBody2D>().SetSleepMode(BodySleep::Never);
         body.AddComponent<ContactCounter>().stays = &stays;
     }
     // Let the pile settle into resting contact first.
@@ -164,7 +164,7 @@ void BM_PhysicsStep10000StaticColliders50Moving(benchmark::State& state) {
         Vector2 at = MovingPosition(i);
         object.GetTransform().SetPosition({at.x, at.y, 0});
         object.AddComponent<CircleCollider2D>().SetRadius(0.3f);
-        object.AddComponent<RigidBody2D>().SetSleepMode(SleepMode2D::NeverSleep);
+        object.AddComponent<RigidBody2D>().SetSleepMode(BodySleep::Never);
     }
     physics.SetGravity({0, 0});
     engine.RunFrame(kStep);

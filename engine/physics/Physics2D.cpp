@@ -166,8 +166,8 @@ void Physics2D::AddBody(RigidBody2D& rigidBody) {
     def.gravityScale = rigidBody.gravityScale;
     def.fixedRotation = rigidBody.freezeRotation;
     def.enabled = rigidBody.simulated;
-    def.allowSleep = rigidBody.sleepMode != SleepMode2D::NeverSleep;
-    def.awake = rigidBody.sleepMode != SleepMode2D::StartAsleep;
+    def.allowSleep = rigidBody.sleepMode != BodySleep::Never;
+    def.awake = rigidBody.sleepMode != BodySleep::StartsAsleep;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rigidBody);
 
     rigidBody.physics = this;

@@ -81,9 +81,9 @@ void RigidBody2D::SetFreezeRotation(bool value) {
     ApplyMass();
 }
 
-void RigidBody2D::SetSleepMode(SleepMode2D value) {
+void RigidBody2D::SetSleepMode(BodySleep value) {
     sleepMode = value;
-    if (body) body->SetSleepingAllowed(value != SleepMode2D::NeverSleep);
+    if (body) body->SetSleepingAllowed(value != BodySleep::Never);
 }
 
 Vector2 RigidBody2D::Velocity() const {

@@ -23,7 +23,7 @@ class Physics2D;
 
 enum class BodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
 
-enum class SleepMode2D { NeverSleep = 0, StartAwake = 1, StartAsleep = 2 };
+enum class BodySleep { Never = 0, StartsAwake = 1, StartsAsleep = 2 };
 
 class RigidBody2D : public Component {
     TQ_REFLECT(RigidBody2D)
@@ -44,10 +44,10 @@ public:
     void SetAngularDrag(float value);
     bool FreezeRotation() const { return freezeRotation; }
     void SetFreezeRotation(bool value);
-    // StartAsleep counts when the body joins the world (its object becomes
-    // active); NeverSleep keeps it awake from the time it is set.
-    SleepMode2D SleepMode() const { return sleepMode; }
-    void SetSleepMode(SleepMode2D value);
+    // StartsAsleep counts when the body joins the world (its object becomes
+    // active); Never keeps it awake from the time it is set.
+    BodySleep SleepMode() const { return sleepMode; }
+    void SetSleepMode(BodySleep value);
 
     Vector2 Velocity() const;
     void SetVelocity(Vector2 value);
@@ -95,7 +95,7 @@ private:
     float linearDrag = 0;
     float angularDrag = 0.05f;
     bool freezeRotation = false;
-    SleepMode2D sleepMode = SleepMode2D::StartAwake;
+    BodySleep sleepMode = BodySleep::StartsAwake;
 
     // Values kept while there is no Box2D body.
     Vector2 pendingVelocity;

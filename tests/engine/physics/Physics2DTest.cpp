@@ -171,12 +171,12 @@ TEST_F(Physics2DTest, ABodyFallsAsleepAndWakesWithAnEventEachTime) {
 
 TEST_F(Physics2DTest, SleepModes) {
     struct Case {
-        SleepMode2D mode;
+        BodySleep mode;
         bool sleepingAtStart;
         bool sleepingAfterRest;
     };
-    for (Case c : {Case{SleepMode2D::StartAsleep, true, true}, Case{SleepMode2D::StartAwake, false, true},
-                   Case{SleepMode2D::NeverSleep, false, false}}) {
+    for (Case c : {Case{BodySleep::StartsAsleep, true, true}, Case{BodySleep::StartsAwake, false, true},
+                   Case{BodySleep::Never, false, false}}) {
         Engine local;
         SceneObject& object = MakeObject(local, "Crate", {0, 3});
         AddBox(object, {1, 1});
@@ -229,7 +229,7 @@ TEST_F(Physics2DTest, AColliderMovedOutFromUnderItsBodyBecomesStatic) {
 // the object or of one it hangs from, still reaches the body.
 TEST_F(Physics2DTest, ABodyMovedByTheStepFollowsLaterMovesOfItsObjectAndOfItsParent) {
     RigidBody2D& crate = Crate({0, 5});
-    crate.SetSleepMode(SleepMode2D::NeverSleep);
+    crate.SetSleepMode(BodySleep::Never);
     Steps(10);
     ASSERT_LT(crate.Position().y, 5) << "falling";
     crate.GetTransform().SetPosition({2, 5, 3});
