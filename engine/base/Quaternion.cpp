@@ -10,15 +10,15 @@ namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
-float WrapDegrees(float degrees) {
+}  // namespace
+
+float Quaternion::WrapDegrees(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
     if (wrapped < 0) wrapped += 360.0f;
-    // Angles that differ from a whole number only by float noise read as that number.
     float rounded = std::round(wrapped);
     if (std::fabs(wrapped - rounded) < 1e-3f) wrapped = rounded;
     return wrapped >= 360.0f ? wrapped - 360.0f : wrapped;
 }
-}  // namespace
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     Vector3 n = axis.Normalized();

@@ -16,6 +16,8 @@ struct Quaternion {
     static Quaternion Euler(Vector3 degrees);
     static Quaternion FromToRotation(Vector3 from, Vector3 to);
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+    // An angle in [0, 360); whole numbers off only by float noise read as that number.
+    static float WrapDegrees(float degrees);
 
     Vector3 EulerAngles() const;
     Quaternion Inverse() const { return {-x, -y, -z, w}; }

@@ -33,15 +33,6 @@ Quaternion EulerKeepingYX(Vector3 degrees) {
     return kept.yx * Quaternion::AngleAxis(degrees.z, {0, 0, 1});
 }
 
-// Quaternion::WrapDegrees, step for step.
-float WrapDegrees(float degrees) {
-    float wrapped = std::fmod(degrees, 360.0f);
-    if (wrapped < 0) wrapped += 360.0f;
-    float rounded = std::round(wrapped);
-    if (std::fabs(wrapped - rounded) < 1e-3f) wrapped = rounded;
-    return wrapped >= 360.0f ? wrapped - 360.0f : wrapped;
-}
-
 // q.EulerAngles(), bit for bit, with the work for a turn about z alone (x
 // and y zero, as every 2D rotation has) cut short: there the x and y angles
 // are zeros of the sign their formulas give (asin and atan2 keep a zero's
@@ -52,7 +43,7 @@ Vector3 EulerAnglesOf(const Quaternion& q) {
     const float sx = std::clamp(-(2 * (q.y * q.z - q.w * q.x)), -1.0f, 1.0f);
     const float ay = 2 * (q.x * q.z + q.w * q.y);
     const float az = std::atan2(2 * (q.x * q.y + q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z));
-    return {sx * kRadToDeg, ay * kRadToDeg, WrapDegrees(az * kRadToDeg)};
+    return {sx * kRadToDeg, ay * kRadToDeg, Quaternion::WrapDegrees(az * kRadToDeg)};
 }
 }  // namespace
 
