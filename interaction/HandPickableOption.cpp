@@ -1,5 +1,7 @@
 #include "interaction/HandPickableOption.h"
 
+#include <cmath>
+
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -19,6 +21,15 @@ void HandPickableOption::OnCreated() {
 }
 
 void HandPickableOption::OnDestroyed() { StopListening(); }
+
+void HandPickableOption::OnAfterFrame() {
+    engine::Transform& transform = GetTransform();
+    const engine::Transform* parent = transform.Parent();
+    const bool mirrored = parent && parent->LossyScale().x < 0;
+    const engine::Vector3 scale = transform.LocalScale();
+    const float x = mirrored ? -std::fabs(scale.x) : std::fabs(scale.x);
+    if (x != scale.x) transform.SetLocalScale({x, scale.y, scale.z});
+}
 
 void HandPickableOption::PickableRef(engine::Ref<IHeldObject> value) {
     StopListening();

@@ -45,6 +45,10 @@ public:
 protected:
     void OnCreated() override;
     void OnDestroyed() override;
+    // The held object turns with the player (his picture is mirrored); the
+    // dialog mirrors itself back, so throw-away stays on the left and
+    // put-down on the right whichever way he faces.
+    void OnAfterFrame() override;
 
 private:
     void ShowButton(engine::SceneObject* button, bool allowed) const;

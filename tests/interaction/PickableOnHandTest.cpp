@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/content/ObjectTemplate.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/EventObject.h"
@@ -107,6 +109,24 @@ TEST_F(PickableOnHandTest, TappingTheHeldObjectOpensItsDialogWithoutAnimation) {
         EXPECT_TRUE(button.ActiveSelf()) << e.button;
         EXPECT_TRUE(button.FindComponent<engine::Collider2D>()->Enabled()) << e.button;
         EXPECT_EQ(button.FindComponent<engine::SpriteRenderer>()->color, e.color) << e.button;
+    }
+}
+
+// The hand turns with the player; the buttons keep their sides of the screen.
+TEST_F(PickableOnHandTest, TheButtonsKeepTheirSidesWhenThePlayerTurns) {
+    Start();
+    PickableOnHand& crate = MakeCrate();
+    PickUp(crate);
+    crate.OnPointerTapped({});
+    engine::Transform& turning = player->handTransformRef->Parent() ? *player->handTransformRef->Parent()
+                                                                     : *player->handTransformRef;
+    for (float facing : {1.0f, -1.0f, 1.0f}) {
+        SCOPED_TRACE(facing);
+        engine::Vector3 scale = turning.LocalScale();
+        turning.SetLocalScale({facing * std::fabs(scale.x), scale.y, scale.z});
+        RunSeconds(0.05f);
+        EXPECT_LT(Button("Destroy").GetTransform().Position().x, Button("Drop").GetTransform().Position().x);
+        EXPECT_GT(Button("Destroy").GetTransform().LossyScale().x, 0) << "the icons read the right way round";
     }
 }
 
