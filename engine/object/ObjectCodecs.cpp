@@ -37,32 +37,32 @@ Result<Ref<Component>> ComponentAt(const Json& value, LoadContext& context, bool
 
 }  // namespace detail
 
-Result<void> FieldCodec<Ref<SceneObject>>::Read(const Json& value, Ref<SceneObject>& out, LoadContext& context) {
+namespace {
+// An object path, resolved once the whole scene is built; `take` turns the
+// object into the reference the field holds.
+template <class R, class Take>
+Result<void> ReadObjectPath(const Json& value, R& out, LoadContext& context, Take take) {
     out = {};
     if (value.is_null() || (value.is_string() && value.get<std::string>().empty())) return {};
     if (!value.is_string()) return detail::TypeError("an object path", value);
-    context.Defer([value, &out, &context]() -> Result<void> {
+    context.Defer([value, &out, &context, take]() -> Result<void> {
         auto object = detail::ResolvePath(value, context);
         if (!object) return object.TakeError();
-        out = (*object)->SelfRef();
+        out = take(**object);
         return {};
     });
     return {};
+}
+}  // namespace
+
+Result<void> FieldCodec<Ref<SceneObject>>::Read(const Json& value, Ref<SceneObject>& out, LoadContext& context) {
+    return ReadObjectPath(value, out, context, [](SceneObject& object) { return object.SelfRef(); });
 }
 
 Json FieldCodec<Ref<SceneObject>>::Write(const Ref<SceneObject>& value) { return detail::PathOf(value.Get()); }
 
 Result<void> FieldCodec<Ref<Transform>>::Read(const Json& value, Ref<Transform>& out, LoadContext& context) {
-    out = {};
-    if (value.is_null() || (value.is_string() && value.get<std::string>().empty())) return {};
-    if (!value.is_string()) return detail::TypeError("an object path", value);
-    context.Defer([value, &out, &context]() -> Result<void> {
-        auto object = detail::ResolvePath(value, context);
-        if (!object) return object.TakeError();
-        out = (*object)->TransformRef();
-        return {};
-    });
-    return {};
+    return ReadObjectPath(value, out, context, [](SceneObject& object) { return object.TransformRef(); });
 }
 
 Json FieldCodec<Ref<Transform>>::Write(const Ref<Transform>& value) {
