@@ -64,7 +64,7 @@ private:
 
     void do_deallocate(void* memory, std::size_t bytes, std::size_t alignment) override {
         if (bytes > kLargest || alignment > kGranule) {
-            ::operator delete(memory, bytes, std::align_val_t(alignment));
+            ::operator delete(memory, std::align_val_t(alignment));
             return;
         }
         SizeClass& sizeClass = classes[Class(bytes)];

@@ -70,19 +70,22 @@ std::unique_ptr<RenderBackend> Renderer::SetBackend(std::unique_ptr<RenderBacken
 }
 
 // Enable and disable steps come in pairs, so a renderer is never listed twice.
+// Without draws (headless, or scenes loaded one after another) the gaps are
+// closed here once they are half the list, so the list stays within twice
+// what is enabled; an unloaded scene's gaps are then closed by the next
+// scene's first sprite, in one pass over emptied slots.
 void Renderer::AddSprite(SpriteRenderer& sprite) {
+    if (gaps > sprites.size() / 2) CloseGaps();
     sprite.rendererSlot = sprites.size();
     sprites.push_back(sprite.TypedRef(sprite));
 }
 
 // The slot is emptied, not erased: a scene's thousands of sprites leave in
-// linear time, and the next draw list closes the gaps in one pass. Without
-// draws (headless, or scenes loaded one after another) the gaps are closed
-// once they are half the list, so the list stays as long as what is enabled.
+// linear time, and the next draw list closes the gaps in one pass.
 void Renderer::RemoveSprite(SpriteRenderer& sprite) {
     if (sprite.rendererSlot >= sprites.size() || sprites[sprite.rendererSlot].Get() != &sprite) return;
     sprites[sprite.rendererSlot].Reset();
-    if (++gaps > sprites.size() / 2) CloseGaps();
+    ++gaps;
 }
 
 void Renderer::CloseGaps() {
