@@ -39,7 +39,21 @@ public:
 
     // A length-prefixed string: a 7-bit-encoded byte count, then the bytes.
     // The view points into the input and is valid while the input is.
-    bool ReadString(std::string_view& out, std::string_view what);
+    bool ReadString(std::string_view& out, std::string_view what) {
+        // Most strings are shorter than 128 bytes: a one-byte prefix, read
+        // here where the caller's loop can keep the view in registers.
+        if (Remaining() > 0 && bytes[offset] < 0x80 && bytes[offset] < Remaining()) {
+            const std::size_t length = bytes[offset];
+            out = std::string_view(reinterpret_cast<const char*>(bytes.data() + offset + 1), length);
+            offset += 1 + length;
+            return true;
+        }
+        // A view of its own, so that `out` need not live in memory.
+        std::string_view text;
+        if (!ReadPrefixedString(text, what)) return false;
+        out = text;
+        return true;
+    }
     bool ReadString(std::string& out, std::string_view what) {
         std::string_view view;
         if (!ReadString(view, what)) return false;
@@ -64,6 +78,7 @@ private:
     }
 
     bool Truncated(std::size_t count, std::string_view what, std::size_t at);
+    bool ReadPrefixedString(std::string_view& out, std::string_view what);
 
     std::span<const std::uint8_t> bytes;
     std::size_t offset = 0;

@@ -13,8 +13,11 @@
 // are accepted, and duplicate ids or unresolved references are errors.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Result.h"
@@ -39,6 +42,22 @@ struct ReadOptions {
     ReaderLimits limits;
 };
 
+// A stream's root as views (Value.h), valid while the input bytes and this
+// object are; moving it keeps the views valid.
+class StreamView {
+public:
+    StreamView(RootView root, std::vector<std::optional<std::string_view>> elements, std::vector<MemberView> members)
+        : elements(std::move(elements)), members(std::move(members)), root(root) {}
+
+    const RootView& Root() const { return root; }
+
+private:
+    // What the root's spans point into; a vector keeps its buffer when moved.
+    std::vector<std::optional<std::string_view>> elements;
+    std::vector<MemberView> members;
+    RootView root;
+};
+
 class NrbfReader {
 public:
     explicit NrbfReader(ReadOptions options);
@@ -47,6 +66,11 @@ public:
     // "at offset N: <what is wrong>"; it does not name the file, the caller
     // adds that.
     Result<Root> Read(std::span<const std::uint8_t> stream) const;
+
+    // The same read, with the same checks, limits and errors, without
+    // copying a string: for callers that copy what they keep into their own
+    // types.
+    Result<StreamView> ReadView(std::span<const std::uint8_t> stream) const;
 
 private:
     ReadOptions options;
