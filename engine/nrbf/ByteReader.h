@@ -61,6 +61,22 @@ public:
         return true;
     }
 
+    // The bytes not read yet, for a caller that reads a run of records in
+    // one pass; Skip then moves past what it took (at most Remaining()).
+    std::span<const std::uint8_t> Rest() const { return bytes.subspan(offset); }
+    void Skip(std::size_t count) { offset += count; }
+
+    // The little-endian Int32 in the four bytes at `at`.
+    static std::int32_t LoadI32(const std::uint8_t* at) {
+        std::uint32_t value = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&value, at, 4);
+        } else {
+            for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(at[i]) << (8 * i);
+        }
+        return static_cast<std::int32_t>(value);
+    }
+
     // Records an error at `at` (the first one wins) and returns false.
     bool Fail(std::size_t at, std::string_view message);
     const std::string& Error() const { return error; }

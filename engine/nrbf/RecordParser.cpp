@@ -37,11 +37,13 @@ std::string Quote(std::string_view text) {
 }
 
 RecordParser::RecordParser(std::span<const std::uint8_t> bytes, const ReadOptions& options)
-    : in(bytes), options(options) {
+    : in(bytes), options(options), recordsLeft(options.limits.maxObjects) {
     stream.input = bytes;
-    // Object records take 6 bytes and more; a sixteenth of the input saves
-    // most regrowing while the input cannot ask for more than its own size.
+    // Object records take 6 bytes and more, and so do array elements but
+    // null runs; a sixteenth of the input saves most regrowing while the
+    // input cannot ask for more than its own size.
     stream.objects.reserve(std::min(bytes.size() / 16, options.limits.maxObjects));
+    stream.elements.reserve(std::min(bytes.size() / 16, options.limits.maxArrayElements));
     // A save's two classes, their eight members and eleven values.
     stream.classes.reserve(4);
     stream.members.reserve(16);
@@ -70,9 +72,10 @@ Result<ParsedStream> RecordParser::Parse() {
 }
 
 std::uint32_t RecordParser::AddObject(std::int32_t id, std::size_t at, ParsedObject::Kind kind) {
-    if (id == 0 || stream.objects.size() + stream.libraries.size() >= options.limits.maxObjects) {
-        return RefuseObject(id, at);
-    }
+    if (id == 0 || recordsLeft == 0) return RefuseObject(id, at);
+    --recordsLeft;
+    lowestId = std::min(lowestId, id);
+    highestId = std::max(highestId, id);
     const auto position = static_cast<std::uint32_t>(stream.objects.size());
     ParsedObject& object = stream.objects.emplace_back();
     object.kind = kind;
@@ -138,13 +141,14 @@ bool RecordParser::ReadLibrary(std::size_t at) {
     std::int32_t id = 0;
     std::string_view name;
     if (!in.ReadI32(id, "a library id") || !in.ReadString(name, "a library name")) return false;
-    if (stream.objects.size() + stream.libraries.size() >= options.limits.maxObjects) {
+    if (recordsLeft == 0) {
         return in.Fail(at, "the stream holds more than " + std::to_string(options.limits.maxObjects) +
                                " objects and libraries");
     }
     if (!stream.libraries.try_emplace(id, name).second) {
         return in.Fail(at, "library id " + std::to_string(id) + " is defined twice");
     }
+    --recordsLeft;
     return true;
 }
 
@@ -408,6 +412,48 @@ bool RecordParser::ReadBinaryArray(std::size_t at, std::int32_t& id, std::uint32
     return ReadStringElements(at, length, position);
 }
 
+// Writers put a list's strings into its array one after the other, each
+// defined in place with a one-byte length: the bulk of a save. Such a run
+// is read here in one pass over the bytes, with the checks of
+// ReadObjectString and AddObject; it stops before anything else (a longer
+// string, a record cut short, an id that AddObject refuses), which the
+// general loop then reads or reports.
+void RecordParser::ReadStringRun(std::size_t elementsEnd) {
+    constexpr std::size_t kHead = 6;  // record type, object id, length
+    const std::span<const std::uint8_t> rest = in.Rest();
+    const std::uint8_t* const start = rest.data();
+    const std::uint8_t* const stop = start + rest.size();
+    const std::size_t startOffset = in.Offset();
+    const std::uint8_t* next = start;
+    // Locals, so that the loop keeps them in registers across the appends.
+    std::size_t wanted = elementsEnd - stream.elements.size();
+    std::size_t recordsAllowed = recordsLeft;
+    std::int32_t lowest = lowestId;
+    std::int32_t highest = highestId;
+    while (wanted > 0 && static_cast<std::size_t>(stop - next) >= kHead &&
+           next[0] == static_cast<std::uint8_t>(RecordType::BinaryObjectString) && next[5] < 0x80 &&
+           next[5] <= static_cast<std::size_t>(stop - next) - kHead) {
+        const std::int32_t id = ByteReader::LoadI32(next + 1);
+        if (id == 0 || recordsAllowed == 0) break;
+        --recordsAllowed;
+        --wanted;
+        lowest = std::min(lowest, id);
+        highest = std::max(highest, id);
+        const std::string_view text(reinterpret_cast<const char*>(next + kHead), next[5]);
+        ParsedObject& object = stream.objects.emplace_back();
+        object.kind = ParsedObject::Kind::String;
+        object.id = id;
+        object.offset = startOffset + static_cast<std::size_t>(next - start);
+        object.text = text;
+        stream.elements.emplace_back(text);
+        next += kHead + text.size();
+    }
+    recordsLeft = recordsAllowed;
+    lowestId = lowest;
+    highestId = highest;
+    in.Skip(static_cast<std::size_t>(next - start));
+}
+
 // An array's elements go straight to the stream's element table: nothing
 // read in between (strings, libraries) adds elements of its own.
 bool RecordParser::ReadStringElements(std::size_t arrayAt, std::int32_t length, std::uint32_t position) {
@@ -427,6 +473,8 @@ bool RecordParser::ReadStringElements(std::size_t arrayAt, std::int32_t length, 
     const std::size_t wanted = first + std::min(count, in.Remaining());
     if (wanted > elements.capacity()) elements.reserve(std::max(wanted, 2 * elements.capacity()));
     while (elements.size() - first < count) {
+        ReadStringRun(first + count);
+        if (elements.size() - first == count) break;
         const std::size_t at = in.Offset();
         std::uint8_t type = 0;
         if (!in.ReadU8(type, "an array element")) return false;
@@ -490,15 +538,15 @@ bool RecordParser::ReadStringElements(std::size_t arrayAt, std::int32_t length, 
 bool RecordParser::IndexById() {
     const std::vector<ParsedObject>& objects = stream.objects;
     if (objects.empty()) return true;
-    const auto [lowest, highest] = std::minmax_element(
-        objects.begin(), objects.end(), [](const ParsedObject& a, const ParsedObject& b) { return a.id < b.id; });
-    const std::int64_t span = std::int64_t{highest->id} - lowest->id + 1;
+    const std::int64_t span = std::int64_t{highestId} - lowestId + 1;
     if (span <= 2 * static_cast<std::int64_t>(objects.size()) + 64) {
-        stream.firstId = lowest->id;
+        stream.firstId = lowestId;
         stream.positionById.assign(static_cast<std::size_t>(span), ParsedStream::kNoObject);
-        for (std::uint32_t position = 0; position < objects.size(); ++position) {
+        std::uint32_t* const table = stream.positionById.data();
+        const auto count = static_cast<std::uint32_t>(objects.size());
+        for (std::uint32_t position = 0; position < count; ++position) {
             const std::int32_t id = objects[position].id;
-            std::uint32_t& slot = stream.positionById[static_cast<std::size_t>(id - stream.firstId)];
+            std::uint32_t& slot = table[std::int64_t{id} - lowestId];
             if (slot != ParsedStream::kNoObject) {
                 return in.Fail(objects[position].offset, "object id " + std::to_string(id) +
                                                              " is defined twice (first at offset " +

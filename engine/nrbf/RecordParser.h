@@ -9,6 +9,7 @@
 // flat tables of the stream, and objects and classes refer to ranges of them.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -128,6 +129,7 @@ private:
     bool ReadArraySingleString(std::size_t at, std::int32_t& id, std::uint32_t& position);
     bool ReadBinaryArray(std::size_t at, std::int32_t& id, std::uint32_t& position);
     bool ReadStringElements(std::size_t at, std::int32_t length, std::uint32_t position);
+    void ReadStringRun(std::size_t elementsEnd);
     // The new object's position, or ParsedStream::kNoObject after an error.
     std::uint32_t AddObject(std::int32_t id, std::size_t at, ParsedObject::Kind kind);
     std::uint32_t AddString(std::int32_t id, std::size_t at, std::string_view text);
@@ -146,6 +148,10 @@ private:
     // stream.values in one piece once it is read.
     std::vector<RawValue> pendingValues;
     std::size_t arrayElements = 0;
+    std::size_t recordsLeft;  // objects and libraries the limit still allows
+    // The range of the object ids, for the index.
+    std::int32_t lowestId = std::numeric_limits<std::int32_t>::max();
+    std::int32_t highestId = std::numeric_limits<std::int32_t>::min();
 };
 
 }  // namespace engine::nrbf
