@@ -95,7 +95,8 @@ std::vector<std::uint8_t> GameSaveManager::Serialize(const GameSaveData& gameDat
 
 engine::Result<GameSaveManager::GameSaveData> GameSaveManager::Deserialize(std::span<const std::uint8_t> stream) {
     // Views into the stream: the strings are copied once, into the record.
-    engine::Result<engine::nrbf::StreamView> root = SaveReader().ReadView(stream);
+    engine::nrbf::ReadScratch scratch;
+    engine::Result<engine::nrbf::StreamView> root = SaveReader().ReadView(stream, scratch.Memory());
     if (!root) return root.TakeError();
     const auto* record = std::get_if<engine::nrbf::ClassView>(&root->Root());
     if (!record || record->className != kRecordClassName)
@@ -122,7 +123,8 @@ engine::Result<GameSaveManager::GameSaveData> GameSaveManager::Deserialize(std::
 }
 
 bool GameSaveManager::IsValidStream(std::span<const std::uint8_t> stream) {
-    return static_cast<bool>(SaveReader().ReadView(stream));
+    engine::nrbf::ReadScratch scratch;
+    return static_cast<bool>(SaveReader().ReadView(stream, scratch.Memory()));
 }
 
 engine::Result<void> GameSaveManager::WriteFile(const std::filesystem::path& file, const GameSaveData& gameData) {
@@ -131,7 +133,8 @@ engine::Result<void> GameSaveManager::WriteFile(const std::filesystem::path& fil
     // save it then refuses; such a record keeps the previous save instead.
     if (bytes.size() > kMaxFileBytes)
         return engine::MakeError(file.string() + ": the record is larger than a save may be");
-    auto check = SaveReader().ReadView(bytes);
+    engine::nrbf::ReadScratch scratch;
+    auto check = SaveReader().ReadView(bytes, scratch.Memory());
     if (!check) return engine::MakeError(file.string() + ": the record would not read back: " + check.Message());
     return engine::WriteFileAtomically(file, bytes.data(), bytes.size());
 }

@@ -21,7 +21,8 @@ std::string ObjectLabel(const ParsedObject& object) {
 // may hold as it goes.
 class GraphBuilder {
 public:
-    GraphBuilder(ParsedStream& stream, const ReaderLimits& limits) : stream(stream), limits(limits) {}
+    GraphBuilder(ParsedStream& stream, const ReaderLimits& limits)
+        : stream(stream), limits(limits), members(stream.objects.get_allocator()) {}
 
     Result<StreamView> Build() {
         TQ_TRY(ResolveReferences());
@@ -57,7 +58,9 @@ private:
     // member's reference becomes the object's position; an array element's
     // becomes the string's text.
     Result<void> ResolveReferences() {
-        for (const ParsedObject& object : stream.objects) {
+        std::size_t next = 0;  // in elementReferences
+        for (const std::uint32_t position : stream.holders) {
+            const ParsedObject& object = stream.objects[position];
             if (object.kind == ParsedObject::Kind::Class) {
                 for (std::uint32_t i = object.first; i < object.first + object.count; ++i) {
                     RawValue& value = stream.values[i];
@@ -67,8 +70,9 @@ private:
                     value = RawValue{RawValue::Kind::Object, target};
                 }
             } else if (object.kind == ParsedObject::Kind::Array) {
-                for (std::uint32_t i = object.firstReference; i < object.firstReference + object.referenceCount; ++i) {
-                    const ElementReference& reference = stream.elementReferences[i];
+                for (; next < stream.elementReferences.size() && stream.elementReferences[next].array == position;
+                     ++next) {
+                    const ElementReference& reference = stream.elementReferences[next];
                     const std::uint32_t target = stream.Find(reference.id);
                     if (target == ParsedStream::kNoObject) return Dangling(object, reference.id);
                     const ParsedObject& string = stream.objects[target];
@@ -171,9 +175,15 @@ private:
         }
         listElements += count;
         const ListView elements(stream.elements.data() + array->first, count);
-        for (const std::optional<std::string_view>& element : elements) {
-            if (element && !CountText(*element)) return TextLimitError(StringOffset(*element));
+        std::size_t bytes = 0;
+        for (const std::optional<std::string_view>& element : elements) bytes += element ? element->size() : 0;
+        if (bytes > limits.maxTextBytes - textBytes) {
+            // Names the string that takes the strings over the limit.
+            for (const std::optional<std::string_view>& element : elements) {
+                if (element && !CountText(*element)) return TextLimitError(StringOffset(*element));
+            }
         }
+        textBytes += bytes;
         return elements;
     }
 
@@ -200,7 +210,7 @@ private:
 
     ParsedStream& stream;
     const ReaderLimits& limits;
-    std::vector<MemberView> members;  // of the root class
+    std::pmr::vector<MemberView> members;  // of the root class
     std::size_t listElements = 0;
     std::size_t textBytes = 0;
 };
@@ -248,14 +258,15 @@ Root Copy(const RootView& view) {
 
 NrbfReader::NrbfReader(ReadOptions options) : options(std::move(options)) {}
 
-Result<StreamView> NrbfReader::ReadView(std::span<const std::uint8_t> stream) const {
-    auto parsed = RecordParser(stream, options).Parse();
+Result<StreamView> NrbfReader::ReadView(std::span<const std::uint8_t> stream, std::pmr::memory_resource& memory) const {
+    auto parsed = RecordParser(stream, options, memory).Parse();
     if (!parsed) return parsed.TakeError();
     return GraphBuilder(*parsed, options.limits).Build();
 }
 
 Result<Root> NrbfReader::Read(std::span<const std::uint8_t> stream) const {
-    auto view = ReadView(stream);
+    ReadScratch scratch;
+    auto view = ReadView(stream, scratch.Memory());
     if (!view) return view.TakeError();
     return Copy(view->Root());
 }

@@ -11,8 +11,10 @@
 // The input is untrusted: every length is checked against the bytes left,
 // nesting, object and element counts are bounded, only the caller's classes
 // are accepted, and duplicate ids or unresolved references are errors.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,20 +44,38 @@ struct ReadOptions {
     ReaderLimits limits;
 };
 
-// A stream's root as views (Value.h), valid while the input bytes and this
-// object are; moving it keeps the views valid.
+// A stream's root as views (Value.h), valid while the input bytes, the
+// memory the read was given and this object are; moving it keeps the views
+// valid.
 class StreamView {
 public:
-    StreamView(RootView root, std::vector<std::optional<std::string_view>> elements, std::vector<MemberView> members)
+    StreamView(RootView root, std::pmr::vector<std::optional<std::string_view>> elements,
+               std::pmr::vector<MemberView> members)
         : elements(std::move(elements)), members(std::move(members)), root(root) {}
 
     const RootView& Root() const { return root; }
 
 private:
     // What the root's spans point into; a vector keeps its buffer when moved.
-    std::vector<std::optional<std::string_view>> elements;
-    std::vector<MemberView> members;
+    std::pmr::vector<std::optional<std::string_view>> elements;
+    std::pmr::vector<MemberView> members;
     RootView root;
+};
+
+// Memory for the tables of one read, on the caller's stack: a read of a save
+// takes nothing from the heap but what the caller keeps. A larger stream
+// takes the rest from the heap, all of it given back when this goes.
+class ReadScratch {
+public:
+    ReadScratch() : resource(buffer.data(), buffer.size()) {}
+    ReadScratch(const ReadScratch&) = delete;
+    ReadScratch& operator=(const ReadScratch&) = delete;
+
+    std::pmr::memory_resource& Memory() { return resource; }
+
+private:
+    alignas(std::max_align_t) std::array<std::byte, 48 << 10> buffer;
+    std::pmr::monotonic_buffer_resource resource;
 };
 
 class NrbfReader {
@@ -69,8 +89,9 @@ public:
 
     // The same read, with the same checks, limits and errors, without
     // copying a string: for callers that copy what they keep into their own
-    // types.
-    Result<StreamView> ReadView(std::span<const std::uint8_t> stream) const;
+    // types. The reader's tables take their memory from `memory` (usually a
+    // ReadScratch), which must outlive the result.
+    Result<StreamView> ReadView(std::span<const std::uint8_t> stream, std::pmr::memory_resource& memory) const;
 
 private:
     ReadOptions options;

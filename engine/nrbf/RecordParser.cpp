@@ -15,6 +15,15 @@ bool IsValidPrimitive(std::uint8_t code) {
            code <= static_cast<std::uint8_t>(PrimitiveType::UInt64) && code != 4;
 }
 
+// Makes `count` more entries, growing the capacity by at least half, so that
+// many short runs do not each reallocate.
+template <class T>
+void Grow(std::pmr::vector<T>& table, std::size_t count) {
+    const std::size_t size = table.size() + count;
+    if (size > table.capacity()) table.reserve(std::max(size, table.capacity() + table.capacity() / 2));
+    table.resize(size);
+}
+
 }  // namespace
 
 std::string Quote(std::string_view text) {
@@ -36,9 +45,10 @@ std::string Quote(std::string_view text) {
     return quoted;
 }
 
-RecordParser::RecordParser(std::span<const std::uint8_t> bytes, const ReadOptions& options)
-    : in(bytes), options(options), recordsLeft(options.limits.maxObjects) {
-    stream.input = bytes;
+RecordParser::RecordParser(std::span<const std::uint8_t> bytes, const ReadOptions& options,
+                           std::pmr::memory_resource& memory)
+    : in(bytes), options(options), stream(&memory), metadata(&memory), pendingValues(&memory),
+      recordsLeft(options.limits.maxObjects) {
     // Object records take 6 bytes and more, and so do array elements but
     // null runs; a sixteenth of the input saves most regrowing while the
     // input cannot ask for more than its own size.
@@ -81,6 +91,7 @@ std::uint32_t RecordParser::AddObject(std::int32_t id, std::size_t at, ParsedObj
     object.kind = kind;
     object.id = id;
     object.offset = at;
+    if (kind != ParsedObject::Kind::String) stream.holders.push_back(position);
     return position;
 }
 
@@ -423,31 +434,40 @@ void RecordParser::ReadStringRun(std::size_t elementsEnd) {
     const std::span<const std::uint8_t> rest = in.Rest();
     const std::uint8_t* const start = rest.data();
     const std::uint8_t* const stop = start + rest.size();
-    const std::size_t startOffset = in.Offset();
     const std::uint8_t* next = start;
-    // Locals, so that the loop keeps them in registers across the appends.
-    std::size_t wanted = elementsEnd - stream.elements.size();
+    // Room for the longest run the bytes left could hold, so that the loop
+    // writes without checks; what it does not fill is dropped after it.
+    const std::size_t most = std::min(elementsEnd - stream.elements.size(), rest.size() / kHead);
+    const std::size_t firstObject = stream.objects.size();
+    const std::size_t firstElement = stream.elements.size();
+    Grow(stream.objects, most);
+    Grow(stream.elements, most);
+    ParsedObject* object = stream.objects.data() + firstObject;
+    std::optional<std::string_view>* element = stream.elements.data() + firstElement;
+    const std::optional<std::string_view>* const elementsStop = element + most;
+    const std::size_t startOffset = in.Offset();
     std::size_t recordsAllowed = recordsLeft;
     std::int32_t lowest = lowestId;
     std::int32_t highest = highestId;
-    while (wanted > 0 && static_cast<std::size_t>(stop - next) >= kHead &&
-           next[0] == static_cast<std::uint8_t>(RecordType::BinaryObjectString) && next[5] < 0x80 &&
-           next[5] <= static_cast<std::size_t>(stop - next) - kHead) {
+    while (element != elementsStop && next[0] == static_cast<std::uint8_t>(RecordType::BinaryObjectString) &&
+           next[5] < 0x80 && static_cast<std::size_t>(stop - next) >= kHead + next[5]) {
         const std::int32_t id = ByteReader::LoadI32(next + 1);
         if (id == 0 || recordsAllowed == 0) break;
         --recordsAllowed;
-        --wanted;
         lowest = std::min(lowest, id);
         highest = std::max(highest, id);
         const std::string_view text(reinterpret_cast<const char*>(next + kHead), next[5]);
-        ParsedObject& object = stream.objects.emplace_back();
-        object.kind = ParsedObject::Kind::String;
-        object.id = id;
-        object.offset = startOffset + static_cast<std::size_t>(next - start);
-        object.text = text;
-        stream.elements.emplace_back(text);
+        object->kind = ParsedObject::Kind::String;
+        object->id = id;
+        object->offset = startOffset + static_cast<std::size_t>(next - start);
+        object->text = text;
+        *element = text;
+        ++object;
+        ++element;
         next += kHead + text.size();
     }
+    stream.objects.resize(static_cast<std::size_t>(object - stream.objects.data()));
+    stream.elements.resize(static_cast<std::size_t>(element - stream.elements.data()));
     recordsLeft = recordsAllowed;
     lowestId = lowest;
     highestId = highest;
@@ -467,7 +487,6 @@ bool RecordParser::ReadStringElements(std::size_t arrayAt, std::int32_t length, 
 
     auto& elements = stream.elements;
     const std::size_t first = elements.size();
-    const std::size_t firstReference = stream.elementReferences.size();
     // Sized from the length, as far as the bytes left could fill it; grown
     // by doubling so that many small arrays do not reallocate each time.
     const std::size_t wanted = first + std::min(count, in.Remaining());
@@ -495,7 +514,7 @@ bool RecordParser::ReadStringElements(std::size_t arrayAt, std::int32_t length, 
             case RecordType::MemberReference: {
                 std::int32_t id = 0;
                 if (!in.ReadI32(id, "a referenced object id")) return false;
-                stream.elementReferences.push_back({static_cast<std::uint32_t>(elements.size()), id});
+                stream.elementReferences.push_back({position, static_cast<std::uint32_t>(elements.size()), id});
                 elements.emplace_back();
                 continue;
             }
@@ -528,15 +547,13 @@ bool RecordParser::ReadStringElements(std::size_t arrayAt, std::int32_t length, 
     ParsedObject& array = stream.objects[position];
     array.first = static_cast<std::uint32_t>(first);
     array.count = static_cast<std::uint32_t>(count);
-    array.firstReference = static_cast<std::uint32_t>(firstReference);
-    array.referenceCount = static_cast<std::uint32_t>(stream.elementReferences.size() - firstReference);
     return true;
 }
 
 // A table or sorting once beats a hash map that allocates per object. The
 // duplicate reported is the one defined earliest in the stream.
 bool RecordParser::IndexById() {
-    const std::vector<ParsedObject>& objects = stream.objects;
+    const auto& objects = stream.objects;
     if (objects.empty()) return true;
     const std::int64_t span = std::int64_t{highestId} - lowestId + 1;
     if (span <= 2 * static_cast<std::int64_t>(objects.size()) + 64) {

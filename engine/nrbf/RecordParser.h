@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
@@ -54,8 +55,10 @@ struct ClassInfo {
 };
 
 // An array element that names a string by reference; the second pass puts
-// the string's text into the element.
+// the string's text into the element. Kept in stream order, so the
+// references of one array lie together.
 struct ElementReference {
+    std::uint32_t array = 0;    // its position in ParsedStream::objects
     std::uint32_t element = 0;  // in ParsedStream::elements
     std::int32_t id = 0;
 };
@@ -68,25 +71,30 @@ struct ParsedObject {
     std::string_view text;   // String, a view into the input
     std::uint32_t classIndex = 0;  // Class, in ParsedStream::classes
     // Class: its member values in ParsedStream::values. Array: its elements
-    // in ParsedStream::elements, and its references in elementReferences.
+    // in ParsedStream::elements.
     std::uint32_t first = 0;
     std::uint32_t count = 0;
-    std::uint32_t firstReference = 0;
-    std::uint32_t referenceCount = 0;
 };
 
+// Its tables take their memory from the reader's caller (NrbfReader::ReadView).
 struct ParsedStream {
+    explicit ParsedStream(std::pmr::memory_resource* memory)
+        : objects(memory), holders(memory), values(memory), elements(memory), elementReferences(memory),
+          classes(memory), members(memory), libraries(memory), positionById(memory), byId(memory) {}
+
     std::int32_t rootId = 0;
-    std::span<const std::uint8_t> input;
-    std::vector<ParsedObject> objects;  // in stream order
-    std::vector<RawValue> values;       // class member values
+    std::pmr::vector<ParsedObject> objects;  // in stream order
+    // The positions of the classes and arrays among them, the few objects
+    // that hold references, in stream order.
+    std::pmr::vector<std::uint32_t> holders;
+    std::pmr::vector<RawValue> values;       // class member values
     // String array elements: the text, or nullopt for null (and, until the
     // second pass, for a reference).
-    std::vector<std::optional<std::string_view>> elements;
-    std::vector<ElementReference> elementReferences;
-    std::vector<ClassInfo> classes;  // the class metadata records
-    std::vector<MemberInfo> members;
-    std::unordered_map<std::int32_t, std::string_view> libraries;  // id -> library name
+    std::pmr::vector<std::optional<std::string_view>> elements;
+    std::pmr::vector<ElementReference> elementReferences;
+    std::pmr::vector<ClassInfo> classes;  // the class metadata records
+    std::pmr::vector<MemberInfo> members;
+    std::pmr::unordered_map<std::int32_t, std::string_view> libraries;  // id -> library name
 
     const ClassInfo& ClassOf(const ParsedObject& object) const { return classes[object.classIndex]; }
     const MemberInfo& Member(const ClassInfo& info, std::size_t member) const {
@@ -101,8 +109,8 @@ struct ParsedStream {
     // pairs, sorted.
     static constexpr std::uint32_t kNoObject = static_cast<std::uint32_t>(-1);
     std::int64_t firstId = 0;
-    std::vector<std::uint32_t> positionById;  // of id firstId + i, or kNoObject
-    std::vector<std::pair<std::int32_t, std::uint32_t>> byId;
+    std::pmr::vector<std::uint32_t> positionById;  // of id firstId + i, or kNoObject
+    std::pmr::vector<std::pair<std::int32_t, std::uint32_t>> byId;
 };
 
 // Names a stream-supplied text in an error message: quoted, shortened, with
@@ -111,7 +119,7 @@ std::string Quote(std::string_view text);
 
 class RecordParser {
 public:
-    RecordParser(std::span<const std::uint8_t> bytes, const ReadOptions& options);
+    RecordParser(std::span<const std::uint8_t> bytes, const ReadOptions& options, std::pmr::memory_resource& memory);
 
     Result<ParsedStream> Parse();
 
@@ -142,11 +150,11 @@ private:
     const ReadOptions& options;
     ParsedStream stream;
     // Class metadata by the id of the record that carried it, for ClassWithId.
-    std::unordered_map<std::int32_t, std::uint32_t> metadata;
+    std::pmr::unordered_map<std::int32_t, std::uint32_t> metadata;
     // The member values of the classes being read, innermost last: a member
     // may hold a class of its own, and each class's values go to
     // stream.values in one piece once it is read.
-    std::vector<RawValue> pendingValues;
+    std::pmr::vector<RawValue> pendingValues;
     std::size_t arrayElements = 0;
     std::size_t recordsLeft;  // objects and libraries the limit still allows
     // The range of the object ids, for the index.
