@@ -15,15 +15,6 @@ bool IsValidPrimitive(std::uint8_t code) {
            code <= static_cast<std::uint8_t>(PrimitiveType::UInt64) && code != 4;
 }
 
-// Makes `count` more entries, growing the capacity by at least half, so that
-// many short runs do not each reallocate.
-template <class T>
-void Grow(std::pmr::vector<T>& table, std::size_t count) {
-    const std::size_t size = table.size() + count;
-    if (size > table.capacity()) table.reserve(std::max(size, table.capacity() + table.capacity() / 2));
-    table.resize(size);
-}
-
 }  // namespace
 
 std::string Quote(std::string_view text) {
@@ -434,40 +425,31 @@ void RecordParser::ReadStringRun(std::size_t elementsEnd) {
     const std::span<const std::uint8_t> rest = in.Rest();
     const std::uint8_t* const start = rest.data();
     const std::uint8_t* const stop = start + rest.size();
-    const std::uint8_t* next = start;
-    // Room for the longest run the bytes left could hold, so that the loop
-    // writes without checks; what it does not fill is dropped after it.
-    const std::size_t most = std::min(elementsEnd - stream.elements.size(), rest.size() / kHead);
-    const std::size_t firstObject = stream.objects.size();
-    const std::size_t firstElement = stream.elements.size();
-    Grow(stream.objects, most);
-    Grow(stream.elements, most);
-    ParsedObject* object = stream.objects.data() + firstObject;
-    std::optional<std::string_view>* element = stream.elements.data() + firstElement;
-    const std::optional<std::string_view>* const elementsStop = element + most;
     const std::size_t startOffset = in.Offset();
+    const std::uint8_t* next = start;
+    // Locals, so that the loop keeps them in registers across the appends.
+    std::size_t wanted = elementsEnd - stream.elements.size();
     std::size_t recordsAllowed = recordsLeft;
     std::int32_t lowest = lowestId;
     std::int32_t highest = highestId;
-    while (element != elementsStop && next[0] == static_cast<std::uint8_t>(RecordType::BinaryObjectString) &&
-           next[5] < 0x80 && static_cast<std::size_t>(stop - next) >= kHead + next[5]) {
+    while (wanted > 0 && static_cast<std::size_t>(stop - next) >= kHead &&
+           next[0] == static_cast<std::uint8_t>(RecordType::BinaryObjectString) && next[5] < 0x80 &&
+           next[5] <= static_cast<std::size_t>(stop - next) - kHead) {
         const std::int32_t id = ByteReader::LoadI32(next + 1);
         if (id == 0 || recordsAllowed == 0) break;
         --recordsAllowed;
+        --wanted;
         lowest = std::min(lowest, id);
         highest = std::max(highest, id);
         const std::string_view text(reinterpret_cast<const char*>(next + kHead), next[5]);
-        object->kind = ParsedObject::Kind::String;
-        object->id = id;
-        object->offset = startOffset + static_cast<std::size_t>(next - start);
-        object->text = text;
-        *element = text;
-        ++object;
-        ++element;
+        ParsedObject& object = stream.objects.emplace_back();
+        object.kind = ParsedObject::Kind::String;
+        object.id = id;
+        object.offset = startOffset + static_cast<std::size_t>(next - start);
+        object.text = text;
+        stream.elements.emplace_back(text);
         next += kHead + text.size();
     }
-    stream.objects.resize(static_cast<std::size_t>(object - stream.objects.data()));
-    stream.elements.resize(static_cast<std::size_t>(element - stream.elements.data()));
     recordsLeft = recordsAllowed;
     lowestId = lowest;
     highestId = highest;
