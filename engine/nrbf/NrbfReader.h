@@ -11,6 +11,12 @@
 // The input is untrusted: every length is checked against the bytes left,
 // nesting, object and element counts are bounded, only the caller's classes
 // are accepted, and duplicate ids or unresolved references are errors.
+//
+// Two passes: RecordParser makes tables of the records (views into the
+// input, in memory the caller lends), then the references are resolved and
+// the root is checked against the limits as views (ReadView). Read copies
+// those views into the value model; a caller with types of its own copies
+// from the views, so each string is copied once.
 #include <array>
 #include <cstddef>
 #include <cstdint>
