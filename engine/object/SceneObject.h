@@ -9,6 +9,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/object/ObjectMemory.h"
 #include "engine/object/Transform.h"
 
 namespace engine {
@@ -20,10 +21,16 @@ class TypeBuilder;
 
 class SceneObject {
 public:
+    using ChildList = std::vector<std::unique_ptr<SceneObject>, ObjectAllocator<std::unique_ptr<SceneObject>>>;
+    using ComponentList = std::vector<std::unique_ptr<Component>, ObjectAllocator<std::unique_ptr<Component>>>;
+
     SceneObject(EngineContext& engine, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
+    // Objects live in the object memory (ObjectMemory.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
 
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
@@ -47,7 +54,7 @@ public:
     Scene* GetScene() const;
 
     SceneObject* Parent() const { return parent; }
-    const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children; }
+    const ChildList& Children() const { return children; }
     std::size_t ChildCount() const { return children.size(); }
     SceneObject* Child(std::size_t index) const { return index < children.size() ? children[index].get() : nullptr; }
     // Moves the object under `newParent` (none: to the root of its scene).
@@ -70,7 +77,7 @@ public:
         return added;
     }
     Component& AddComponent(std::unique_ptr<Component> component);
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    const ComponentList& Components() const { return components; }
 
     // Components that are T (or derive from or implement T), in creation order.
     template <class T>
@@ -147,19 +154,21 @@ private:
     void AttachChild(std::unique_ptr<SceneObject> child);
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
 
+    // What passes over a whole scene read (activation, teardown) shares the
+    // first cache line.
     EngineContext* engine;
-    std::shared_ptr<LifeToken> life;
-    std::string name;
-    std::string tag;
-    int layer = 0;
+    SceneObject* parent = nullptr;
     bool activeSelf = true;
     bool activeInHierarchy = false;
     bool destroyPending = false;
-    Transform transform;
-    SceneObject* parent = nullptr;
+    int layer = 0;
+    ChildList children;
+    ComponentList components;
     Scene* scene = nullptr;  // set on roots only
-    std::vector<std::unique_ptr<SceneObject>> children;
-    std::vector<std::unique_ptr<Component>> components;
+    std::shared_ptr<LifeToken> life;
+    std::string name;
+    std::string tag;
+    Transform transform;
 };
 
 }  // namespace engine
