@@ -25,26 +25,21 @@ const engine::nrbf::NrbfReader& SaveReader() {
 }
 
 // Only the list's content counts; a null entry names no event or item.
-std::vector<std::string> FromList(engine::nrbf::StringList&& list) {
+// The one copy of each string is the record's own.
+std::vector<std::string> FromList(engine::nrbf::ListView list) {
     std::vector<std::string> strings;
-    strings.reserve(list.items.size());
-    for (auto& item : list.items)
-        if (item) strings.push_back(std::move(*item));
+    strings.reserve(list.size());
+    for (const std::optional<std::string_view>& item : list)
+        if (item) strings.emplace_back(*item);
     return strings;
 }
 
-engine::nrbf::Value* FindMember(engine::nrbf::ClassValue& record, std::string_view name) {
-    for (engine::nrbf::Member& member : record.members)
-        if (member.name == name) return &member.value;
-    return nullptr;
-}
-
 // A list member, where null stands for an absent list.
-bool ReadListMember(engine::nrbf::ClassValue& record, std::string_view name, std::vector<std::string>& out) {
-    engine::nrbf::Value* value = FindMember(record, name);
+bool ReadListMember(const engine::nrbf::ClassView& record, std::string_view name, std::vector<std::string>& out) {
+    const engine::nrbf::ValueView* value = record.Find(name);
     if (!value) return false;
-    if (auto* list = std::get_if<engine::nrbf::StringList>(value)) {
-        out = FromList(std::move(*list));
+    if (const auto* list = std::get_if<engine::nrbf::ListView>(value)) {
+        out = FromList(*list);
         return true;
     }
     return std::holds_alternative<engine::nrbf::Null>(*value);
@@ -99,9 +94,11 @@ std::vector<std::uint8_t> GameSaveManager::Serialize(const GameSaveData& gameDat
 }
 
 engine::Result<GameSaveManager::GameSaveData> GameSaveManager::Deserialize(std::span<const std::uint8_t> stream) {
-    engine::Result<engine::nrbf::Root> root = SaveReader().Read(stream);
+    // Views into the stream: the strings are copied once, into the record.
+    engine::nrbf::ReadScratch scratch;
+    engine::Result<engine::nrbf::StreamView> root = SaveReader().ReadView(stream, scratch.Memory());
     if (!root) return root.TakeError();
-    auto* record = std::get_if<engine::nrbf::ClassValue>(&*root);
+    const auto* record = std::get_if<engine::nrbf::ClassView>(&root->Root());
     if (!record || record->className != kRecordClassName)
         return engine::MakeError("the root object is not a save record");
 
@@ -110,10 +107,10 @@ engine::Result<GameSaveManager::GameSaveData> GameSaveManager::Deserialize(std::
         return engine::MakeError("save record: 'eventsSave' is missing or not a list of strings");
     if (!ReadListMember(*record, "items", data.items))
         return engine::MakeError("save record: 'items' is missing or not a list of strings");
-    const engine::nrbf::Value* sceneName = record->Find("sceneName");
+    const engine::nrbf::ValueView* sceneName = record->Find("sceneName");
     if (!sceneName) return engine::MakeError("save record: 'sceneName' is missing");
-    if (const auto* name = std::get_if<std::string>(sceneName))
-        data.sceneName = *name;
+    if (const auto* name = std::get_if<std::string_view>(sceneName))
+        data.sceneName.emplace(*name);
     else if (!std::holds_alternative<engine::nrbf::Null>(*sceneName))
         return engine::MakeError("save record: 'sceneName' is not a string");
     const auto* startPoint = record->Get<std::int32_t>("startPointIndex");
@@ -126,7 +123,8 @@ engine::Result<GameSaveManager::GameSaveData> GameSaveManager::Deserialize(std::
 }
 
 bool GameSaveManager::IsValidStream(std::span<const std::uint8_t> stream) {
-    return static_cast<bool>(SaveReader().Read(stream));
+    engine::nrbf::ReadScratch scratch;
+    return static_cast<bool>(SaveReader().ReadView(stream, scratch.Memory()));
 }
 
 engine::Result<void> GameSaveManager::WriteFile(const std::filesystem::path& file, const GameSaveData& gameData) {
@@ -135,7 +133,8 @@ engine::Result<void> GameSaveManager::WriteFile(const std::filesystem::path& fil
     // save it then refuses; such a record keeps the previous save instead.
     if (bytes.size() > kMaxFileBytes)
         return engine::MakeError(file.string() + ": the record is larger than a save may be");
-    auto check = SaveReader().Read(bytes);
+    engine::nrbf::ReadScratch scratch;
+    auto check = SaveReader().ReadView(bytes, scratch.Memory());
     if (!check) return engine::MakeError(file.string() + ": the record would not read back: " + check.Message());
     return engine::WriteFileAtomically(file, bytes.data(), bytes.size());
 }

@@ -19,15 +19,9 @@ bool ByteReader::Truncated(std::size_t count, std::string_view what, std::size_t
     return Fail(at, message);
 }
 
-bool ByteReader::ReadString(std::string_view& out, std::string_view what) {
+// Any prefix, and the errors.
+bool ByteReader::ReadPrefixedString(std::string_view& out, std::string_view what) {
     const std::size_t start = offset;
-    // Most strings are shorter than 128 bytes: a one-byte prefix.
-    if (Remaining() > 0 && bytes[offset] < 0x80 && bytes[offset] < Remaining()) {
-        const std::size_t length = bytes[offset];
-        out = std::string_view(reinterpret_cast<const char*>(bytes.data() + offset + 1), length);
-        offset += 1 + length;
-        return true;
-    }
     std::uint64_t length = 0;
     for (int group = 0;; ++group) {
         if (group == 5) {

@@ -39,12 +39,42 @@ public:
 
     // A length-prefixed string: a 7-bit-encoded byte count, then the bytes.
     // The view points into the input and is valid while the input is.
-    bool ReadString(std::string_view& out, std::string_view what);
+    bool ReadString(std::string_view& out, std::string_view what) {
+        // Most strings are shorter than 128 bytes: a one-byte prefix, read
+        // here where the caller's loop can keep the view in registers.
+        if (Remaining() > 0 && bytes[offset] < 0x80 && bytes[offset] < Remaining()) {
+            const std::size_t length = bytes[offset];
+            out = std::string_view(reinterpret_cast<const char*>(bytes.data() + offset + 1), length);
+            offset += 1 + length;
+            return true;
+        }
+        // A view of its own, so that `out` need not live in memory.
+        std::string_view text;
+        if (!ReadPrefixedString(text, what)) return false;
+        out = text;
+        return true;
+    }
     bool ReadString(std::string& out, std::string_view what) {
         std::string_view view;
         if (!ReadString(view, what)) return false;
         out.assign(view);
         return true;
+    }
+
+    // The bytes not read yet, for a caller that reads a run of records in
+    // one pass; Skip then moves past what it took (at most Remaining()).
+    std::span<const std::uint8_t> Rest() const { return bytes.subspan(offset); }
+    void Skip(std::size_t count) { offset += count; }
+
+    // The little-endian Int32 in the four bytes at `at`.
+    static std::int32_t LoadI32(const std::uint8_t* at) {
+        std::uint32_t value = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&value, at, 4);
+        } else {
+            for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(at[i]) << (8 * i);
+        }
+        return static_cast<std::int32_t>(value);
     }
 
     // Records an error at `at` (the first one wins) and returns false.
@@ -64,6 +94,7 @@ private:
     }
 
     bool Truncated(std::size_t count, std::string_view what, std::size_t at);
+    bool ReadPrefixedString(std::string_view& out, std::string_view what);
 
     std::span<const std::uint8_t> bytes;
     std::size_t offset = 0;

@@ -11,10 +11,21 @@
 // The input is untrusted: every length is checked against the bytes left,
 // nesting, object and element counts are bounded, only the caller's classes
 // are accepted, and duplicate ids or unresolved references are errors.
+//
+// Two passes: RecordParser makes tables of the records (views into the
+// input, in memory the caller lends), then the references are resolved and
+// the root is checked against the limits as views (ReadView). Read copies
+// those views into the value model; a caller with types of its own copies
+// from the views, so each string is copied once.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Result.h"
@@ -39,6 +50,40 @@ struct ReadOptions {
     ReaderLimits limits;
 };
 
+// A stream's root as views (Value.h), valid while the input bytes, the
+// memory the read was given and this object are; moving it keeps the views
+// valid.
+class StreamView {
+public:
+    StreamView(RootView root, std::pmr::vector<std::optional<std::string_view>> elements,
+               std::pmr::vector<MemberView> members)
+        : elements(std::move(elements)), members(std::move(members)), root(root) {}
+
+    const RootView& Root() const { return root; }
+
+private:
+    // What the root's spans point into; a vector keeps its buffer when moved.
+    std::pmr::vector<std::optional<std::string_view>> elements;
+    std::pmr::vector<MemberView> members;
+    RootView root;
+};
+
+// Memory for the tables of one read, on the caller's stack: a read of a save
+// takes nothing from the heap but what the caller keeps. A larger stream
+// takes the rest from the heap, all of it given back when this goes.
+class ReadScratch {
+public:
+    ReadScratch() : resource(buffer.data(), buffer.size()) {}
+    ReadScratch(const ReadScratch&) = delete;
+    ReadScratch& operator=(const ReadScratch&) = delete;
+
+    std::pmr::memory_resource& Memory() { return resource; }
+
+private:
+    alignas(std::max_align_t) std::array<std::byte, 48 << 10> buffer;
+    std::pmr::monotonic_buffer_resource resource;
+};
+
 class NrbfReader {
 public:
     explicit NrbfReader(ReadOptions options);
@@ -47,6 +92,12 @@ public:
     // "at offset N: <what is wrong>"; it does not name the file, the caller
     // adds that.
     Result<Root> Read(std::span<const std::uint8_t> stream) const;
+
+    // The same read, with the same checks, limits and errors, without
+    // copying a string: for callers that copy what they keep into their own
+    // types. The reader's tables take their memory from `memory` (usually a
+    // ReadScratch), which must outlive the result.
+    Result<StreamView> ReadView(std::span<const std::uint8_t> stream, std::pmr::memory_resource& memory) const;
 
 private:
     ReadOptions options;

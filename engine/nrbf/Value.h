@@ -6,6 +6,7 @@
 // types.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -63,5 +64,39 @@ struct ClassValue {
 // The root object of a stream: a class, or a lone list or string (which a
 // stream may hold as its root just as well).
 using Root = std::variant<ClassValue, StringList, std::string>;
+
+// The same model borrowed from a stream being read (NrbfReader::ReadView),
+// for callers that copy the strings into types of their own: texts view the
+// input, lists and members the reader's tables. A null list entry is nullopt.
+using ListView = std::span<const std::optional<std::string_view>>;
+using ValueView = std::variant<Null, std::int32_t, std::int64_t, std::string_view, ListView>;
+
+struct MemberView {
+    std::string_view name;
+    ValueView value;
+};
+
+struct ClassView {
+    std::string_view className;
+    std::string_view libraryName;  // empty for a system class
+    std::span<const MemberView> members;
+
+    // The first member with this name, or nullptr.
+    const ValueView* Find(std::string_view memberName) const {
+        for (const MemberView& member : members) {
+            if (member.name == memberName) return &member.value;
+        }
+        return nullptr;
+    }
+
+    // The member's value if it has this name and type, else nullptr.
+    template <class T>
+    const T* Get(std::string_view memberName) const {
+        const ValueView* value = Find(memberName);
+        return value != nullptr ? std::get_if<T>(value) : nullptr;
+    }
+};
+
+using RootView = std::variant<ClassView, ListView, std::string_view>;
 
 }  // namespace engine::nrbf

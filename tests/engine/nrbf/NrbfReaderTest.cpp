@@ -348,6 +348,35 @@ TEST(NrbfReader, RefusesHostileStreamsWithAMessage) {
     }
 }
 
+// ReadView is Read without the copies: its texts lie in the input, and it
+// refuses what Read refuses with the same message.
+TEST(NrbfReader, ReadViewBorrowsTheInputAndRefusesAlike) {
+    const std::vector<std::uint8_t> bytes =
+        NrbfWriter().Write(SaveRecord(StringList{{"intro_seen", std::nullopt}}, StringList{}, std::string("Hall"), 1));
+    const NrbfReader reader(test::SaveRecordOptions());
+    ReadScratch scratch;
+    Result<StreamView> view = reader.ReadView(bytes, scratch.Memory());
+    ASSERT_TRUE(view) << view.Message();
+    const ClassView& record = std::get<ClassView>(view->Root());
+    EXPECT_EQ(record.className, kRecordClass);
+    const ListView events = *record.Get<ListView>("eventsSave");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0], "intro_seen");
+    EXPECT_FALSE(events[1].has_value());
+    const std::string_view scene = *record.Get<std::string_view>("sceneName");
+    EXPECT_EQ(scene, "Hall");
+    const auto* first = reinterpret_cast<const char*>(bytes.data());
+    EXPECT_TRUE(scene.data() >= first && scene.data() + scene.size() <= first + bytes.size());
+
+    for (const BadCase& c : HostileStreams()) {
+        SCOPED_TRACE(c.name);
+        ReadScratch each;
+        Result<StreamView> refused = reader.ReadView(c.bytes, each.Memory());
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.Message(), Read(c.bytes).Message());
+    }
+}
+
 TEST(NrbfReader, FailsCleanlyOnEveryTruncation) {
     const std::vector<std::vector<std::uint8_t>> streams = {
         NrbfWriter().Write(SaveRecord(StringList{{"a", "b", "a"}}, StringList{{"b", std::nullopt}},
