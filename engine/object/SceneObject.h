@@ -71,6 +71,9 @@ public:
     }
     Component& AddComponent(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    // The hooks (ComponentHook bits) that any of the components overrides,
+    // enabled or not: lets a dispatcher pass by objects with nothing to call.
+    unsigned ComponentHooks() const { return componentHooks; }
 
     // Components that are T (or derive from or implement T), in creation order.
     template <class T>
@@ -145,6 +148,8 @@ private:
     void RefreshActive();
     void PropagateActive();
     void AttachChild(std::unique_ptr<SceneObject> child);
+    // After a component left the list.
+    void RecountComponentHooks();
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
 
     EngineContext* engine;
@@ -160,6 +165,7 @@ private:
     Scene* scene = nullptr;  // set on roots only
     std::vector<std::unique_ptr<SceneObject>> children;
     std::vector<std::unique_ptr<Component>> components;
+    unsigned componentHooks = 0;
 };
 
 }  // namespace engine

@@ -58,8 +58,11 @@ Transform::~Transform() {
 
 void Transform::Changed() {
     ++version;
-    ListWatches();
-    ForgetWorld();
+    // Forgetting the kept values lists this transform's watches first.
+    if (keptBelow)
+        ForgetWorld();
+    else
+        ListWatches();
 }
 
 void Transform::ListWatches() const {
@@ -146,6 +149,18 @@ void Transform::SetRotationZ(float degrees) {
     Vector3 euler = EulerAngles();
     euler.z = degrees;
     SetRotation(EulerKeepingYX(euler));
+}
+
+void Transform::SetPositionAndRotationZ(Vector3 position, float degrees) {
+    Vector3 euler = EulerAngles();
+    euler.z = degrees;
+    const Quaternion rotation = EulerKeepingYX(euler);
+    // The parent's pose does not depend on this one: both parts read it as
+    // the separate setters would.
+    Transform* parent = Parent();
+    localRotation = (parent ? parent->Rotation().Inverse() * rotation : rotation).Normalized();
+    localPosition = parent ? parent->InverseTransformPoint(position) : position;
+    Changed();
 }
 
 Vector3 Transform::LossyScale() const {

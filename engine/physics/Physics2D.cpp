@@ -223,6 +223,7 @@ void Physics2D::AddCollider(Collider2D& collider) {
     collider.physics = this;
     collider.needsBuild = true;
     collider.touchingCount = 0;
+    collider.order = collider.CreationIndex();
     collider.physicsIndex = colliders.size();
     colliders.push_back(&collider);
     colliderLives.push_back(collider.TypedRef(collider));
@@ -508,12 +509,16 @@ void Physics2D::WriteBackBodies() {
         float z = transform.Position().z;
         float degrees = body->GetAngle() * kRadToDeg;
         // The synced angle is the transform's own reading; it changes only
-        // when the rotation is written. Turning before moving lets the turn
-        // use the Euler angles the last reading kept (neither depends on the
-        // other).
-        const bool turned = std::fabs(std::remainder(degrees - rigidBody->syncedAngle, 360.0f)) > 1e-4f;
-        if (turned) transform.SetRotationZ(degrees);
-        transform.SetPosition({position.x, position.y, z});
+        // when the rotation is written. Turn and move are one change, the
+        // turn using the Euler angles the last reading kept. Within half a
+        // turn the remainder is the difference itself, exactly.
+        const float difference = degrees - rigidBody->syncedAngle;
+        const float turn = std::fabs(difference) <= 180.0f ? difference : std::remainder(difference, 360.0f);
+        const bool turned = std::fabs(turn) > 1e-4f;
+        if (turned)
+            transform.SetPositionAndRotationZ({position.x, position.y, z}, degrees);
+        else
+            transform.SetPosition({position.x, position.y, z});
         if (turned) rigidBody->syncedAngle = transform.RotationZ();
         // Reading the pose keeps it, and so lets a change above reach the
         // watches again.
@@ -552,15 +557,18 @@ void Physics2D::CollectPairs() {
     stepPoints.clear();
     for (b2Contact* contact = world->GetContactList(); contact; contact = contact->GetNext()) {
         if (!contact->IsTouching() || !contact->IsEnabled()) continue;
-        Collider2D* first = ColliderOf(contact->GetFixtureA());
-        Collider2D* second = ColliderOf(contact->GetFixtureB());
+        const b2Fixture* fixtureA = contact->GetFixtureA();
+        const b2Fixture* fixtureB = contact->GetFixtureB();
+        Collider2D* first = ColliderOf(fixtureA);
+        Collider2D* second = ColliderOf(fixtureB);
         if (first == second) continue;
-        bool swap = first->CreationIndex() > second->CreationIndex();
-        Pair pair;
+        const bool swap = first->order > second->order;
+        // Filled in place: a pair built aside and copied in stalls on the copy.
+        Pair& pair = stepPairs.emplace_back();
         pair.a = swap ? second : first;
         pair.b = swap ? first : second;
-        pair.key = {pair.a->CreationIndex(), pair.b->CreationIndex()};
-        pair.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+        pair.key = {pair.a->order, pair.b->order};
+        pair.trigger = fixtureA->IsSensor() || fixtureB->IsSensor();
         pair.firstPoint = static_cast<std::uint32_t>(stepPoints.size());
         if (!pair.trigger) {
             b2WorldManifold manifold;
@@ -573,7 +581,6 @@ void Physics2D::CollectPairs() {
                 stepPoints.push_back({FromB2(manifold.points[i]), normal, manifold.separations[i]});
         }
         pair.pointCount = static_cast<std::uint32_t>(stepPoints.size()) - pair.firstPoint;
-        stepPairs.push_back(pair);
     }
     // A collider of several pieces touches with several contacts: one pair.
     // The order depends only on the keys in Box2D's order, which stays the
@@ -598,7 +605,12 @@ void Physics2D::CollectPairs() {
     next.clear();
     nextPoints.clear();
     for (std::size_t i = 0; i < stepOrder.size();) {
-        Pair merged = stepPairs[stepOrder[i]];
+        const Pair& head = stepPairs[stepOrder[i]];
+        Pair& merged = next.emplace_back();
+        merged.key = head.key;
+        merged.a = head.a;
+        merged.b = head.b;
+        merged.trigger = head.trigger;
         merged.firstPoint = static_cast<std::uint32_t>(nextPoints.size());
         std::size_t j = i;
         for (; j < stepOrder.size() && stepPairs[stepOrder[j]].key == merged.key; ++j) {
@@ -608,17 +620,19 @@ void Physics2D::CollectPairs() {
             merged.trigger = merged.trigger || part.trigger;
         }
         merged.pointCount = static_cast<std::uint32_t>(nextPoints.size()) - merged.firstPoint;
-        next.push_back(merged);
         i = j;
     }
 
     // Compare with the previous step's pairs; both lists are sorted by key.
+    // The counts of pairs per collider follow the pairs that begin and end.
     std::size_t o = 0;
+    auto ends = [&](const Pair& gone) {
+        --gone.a->touchingCount;
+        --gone.b->touchingCount;
+        events.push_back(MakeEvent(EventKind::End, gone, gone.trigger, gone.announcedA, gone.announcedB));
+    };
     for (Pair& pair : next) {
-        while (o < touching.size() && touching[o].key < pair.key) {
-            const Pair& gone = touching[o++];
-            events.push_back(MakeEvent(EventKind::End, gone, gone.trigger, gone.announcedA, gone.announcedB));
-        }
+        while (o < touching.size() && touching[o].key < pair.key) ends(touching[o++]);
         bool stays = o < touching.size() && touching[o].key == pair.key;
         if (stays) {
             pair.announcedA = touching[o].announcedA;
@@ -630,19 +644,17 @@ void Physics2D::CollectPairs() {
                 pair.announcedA = pair.announcedB = false;
             }
             ++o;
+        } else {
+            ++pair.a->touchingCount;
+            ++pair.b->touchingCount;
         }
         bool begins = !pair.announcedA || !pair.announcedB;
         events.push_back(MakeEvent(begins ? EventKind::Begin : EventKind::Stay, pair, pair.trigger, !pair.announcedA,
                                    !pair.announcedB, static_cast<std::size_t>(&pair - next.data())));
     }
-    while (o < touching.size()) {
-        const Pair& gone = touching[o++];
-        events.push_back(MakeEvent(EventKind::End, gone, gone.trigger, gone.announcedA, gone.announcedB));
-    }
-    for (const Pair& gone : touching) gone.a->touchingCount = gone.b->touchingCount = 0;
+    while (o < touching.size()) ends(touching[o++]);
     touching.swap(next);
     touchingPoints.swap(nextPoints);
-    for (const Pair& pair : touching) ++pair.a->touchingCount, ++pair.b->touchingCount;
 }
 
 Physics2D::ContactEvent Physics2D::MakeEvent(EventKind kind, const Pair& pair, bool trigger, bool toA, bool toB,
@@ -664,10 +676,28 @@ Physics2D::Pair* Physics2D::FindTouching(const PairKey& key) {
 }
 
 void Physics2D::DispatchContacts() {
+    // The colliders and objects of a step's contacts lie all over memory and
+    // are cold after Box2D's step: ask for them a few events ahead.
+    auto warm = [&](std::size_t i, bool objects) {
+        if (i >= events.size()) return;
+        for (std::uint32_t slot : {events[i].a, events[i].b}) {
+            const Collider2D* collider = slot < colliders.size() ? colliders[slot] : nullptr;
+            if (!collider) continue;
+            if (!objects) {
+                __builtin_prefetch(collider);
+                __builtin_prefetch(&collider->attachedBody);
+            } else {
+                __builtin_prefetch(&collider->Object().Components());
+            }
+        }
+    };
     // Ends first, then begins, then stays; by pair within each.
     for (EventKind pass : {EventKind::End, EventKind::Begin, EventKind::Stay})
-        for (std::size_t i = 0; i < events.size(); ++i)
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            warm(i + 8, false);
+            warm(i + 4, true);
             if (events[i].kind == pass) Dispatch(events[i]);
+        }
     events.clear();
 }
 
@@ -721,9 +751,8 @@ void Physics2D::Deliver(EventKind kind, bool trigger, Collider2D& receiver, Coll
         collision.collider = &other;
         collision.rigidBody = other.attachedBody.Get();
         collision.ownCollider = &receiver;
-        RigidBody2D* own = receiver.attachedBody.Get();
         collision.relativeVelocity = (collision.rigidBody ? collision.rigidBody->Velocity() : Vector2{}) -
-                                     (own ? own->Velocity() : Vector2{});
+                                     (body ? body->Velocity() : Vector2{});
         if (pair && pair->pointCount > 0) {
             std::span<const ContactPoint2D> points(touchingPoints.data() + pair->firstPoint, pair->pointCount);
             if (receiverIsA) {
@@ -741,17 +770,17 @@ void Physics2D::Deliver(EventKind kind, bool trigger, Collider2D& receiver, Coll
 
 bool Physics2D::TakesHook(const SceneObject& object, unsigned hook) {
     // Enabled or not: a hook that runs before may enable it.
-    for (const auto& component : object.Components())
-        if (component->hooks & hook) return true;
-    return false;
+    return (object.ComponentHooks() & hook) != 0;
 }
 
 void Physics2D::DeliverTo(SceneObject& object, EventKind kind, bool trigger, Collider2D& other, std::size_t otherSlot,
                           const Collision2D& collision) {
+    const unsigned hook = trigger ? kHookTrigger : kHookCollision;
+    if (!TakesHook(object, hook)) return;
     // By index: a hook may add components to the object.
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
         Component* component = object.Components()[i].get();
-        if (!(component->hooks & (trigger ? kHookTrigger : kHookCollision))) continue;
+        if (!(component->hooks & hook)) continue;
         if (!component->created || !component->enabled || component->destroyPending) continue;
         if (!Live(otherSlot)) return;
         if (trigger) {

@@ -144,7 +144,12 @@ private:
     static bool TakesHook(const SceneObject& object, unsigned hook);
     ContactEvent MakeEvent(EventKind kind, const Pair& pair, bool trigger, bool toA, bool toB, std::size_t index = 0) const;
     // The collider in a slot of `colliders`, or none once it is destroyed.
-    Collider2D* Live(std::size_t slot) const { return colliderLives[slot].Get(); }
+    // One still in the world lives (it leaves before it is destroyed): only
+    // a slot emptied since the step asks the handle.
+    Collider2D* Live(std::size_t slot) const {
+        Collider2D* inWorld = colliders[slot];
+        return inWorld ? inWorld : colliderLives[slot].Get();
+    }
     Pair* FindTouching(const PairKey& key);
     Pair* TouchingAt(const ContactEvent& event);
     bool Accepts(const Collider2D& collider, unsigned layerMask) const;
