@@ -538,7 +538,7 @@ void Physics2D::PollSleep() {
     // Contact handlers may have removed bodies: their slots are empty.
     for (RigidBody2D* body : bodies) {
         if (!body) continue;
-        bool sleeping = body->IsSleeping();
+        const bool sleeping = !body->body || !body->body->IsAwake();
         if (sleeping == body->wasSleeping) continue;
         body->wasSleeping = sleeping;
         sleepChanges.push_back(body->SelfRef<RigidBody2D>());
@@ -598,28 +598,35 @@ void Physics2D::CollectPairs() {
         });
     }
 
-    events.clear();
-    // The previous step's buffers, swapped out below, are reused.
+    for (std::vector<ContactEvent>& list : events) list.clear();
+    // The previous step's pairs, swapped out below, are reused. A pair of
+    // one contact keeps its points where they are; the points of a pair of
+    // several are gathered after them.
     std::vector<Pair>& next = mergedPairs;
-    std::vector<ContactPoint2D>& nextPoints = mergedPoints;
     next.clear();
-    nextPoints.clear();
-    for (std::size_t i = 0; i < stepOrder.size();) {
+    const std::size_t contactCount = stepOrder.size();
+    for (std::size_t i = 0; i < contactCount;) {
         const Pair& head = stepPairs[stepOrder[i]];
         Pair& merged = next.emplace_back();
         merged.key = head.key;
         merged.a = head.a;
         merged.b = head.b;
         merged.trigger = head.trigger;
-        merged.firstPoint = static_cast<std::uint32_t>(nextPoints.size());
-        std::size_t j = i;
-        for (; j < stepOrder.size() && stepPairs[stepOrder[j]].key == merged.key; ++j) {
-            const Pair& part = stepPairs[stepOrder[j]];
-            nextPoints.insert(nextPoints.end(), stepPoints.begin() + part.firstPoint,
-                              stepPoints.begin() + part.firstPoint + part.pointCount);
-            merged.trigger = merged.trigger || part.trigger;
+        merged.firstPoint = head.firstPoint;
+        merged.pointCount = head.pointCount;
+        std::size_t j = i + 1;
+        if (j < contactCount && stepPairs[stepOrder[j]].key == merged.key) {
+            merged.firstPoint = static_cast<std::uint32_t>(stepPoints.size());
+            for (j = i; j < contactCount && stepPairs[stepOrder[j]].key == merged.key; ++j) {
+                const Pair& part = stepPairs[stepOrder[j]];
+                for (std::uint32_t k = part.firstPoint; k < part.firstPoint + part.pointCount; ++k) {
+                    const ContactPoint2D point = stepPoints[k];
+                    stepPoints.push_back(point);
+                }
+                merged.trigger = merged.trigger || part.trigger;
+            }
+            merged.pointCount = static_cast<std::uint32_t>(stepPoints.size()) - merged.firstPoint;
         }
-        merged.pointCount = static_cast<std::uint32_t>(nextPoints.size()) - merged.firstPoint;
         i = j;
     }
 
@@ -629,7 +636,7 @@ void Physics2D::CollectPairs() {
     auto ends = [&](const Pair& gone) {
         --gone.a->touchingCount;
         --gone.b->touchingCount;
-        events.push_back(MakeEvent(EventKind::End, gone, gone.trigger, gone.announcedA, gone.announcedB));
+        EventsOf(EventKind::End).push_back(MakeEvent(EventKind::End, gone, gone.trigger, gone.announcedA, gone.announcedB));
     };
     for (Pair& pair : next) {
         while (o < touching.size() && touching[o].key < pair.key) ends(touching[o++]);
@@ -639,8 +646,8 @@ void Physics2D::CollectPairs() {
             pair.announcedB = touching[o].announcedB;
             // A pair that turned from trigger into collision (or back) ends and begins again.
             if (touching[o].trigger != pair.trigger) {
-                events.push_back(
-                    MakeEvent(EventKind::End, pair, touching[o].trigger, pair.announcedA, pair.announcedB));
+                EventsOf(EventKind::End)
+                    .push_back(MakeEvent(EventKind::End, pair, touching[o].trigger, pair.announcedA, pair.announcedB));
                 pair.announcedA = pair.announcedB = false;
             }
             ++o;
@@ -648,13 +655,13 @@ void Physics2D::CollectPairs() {
             ++pair.a->touchingCount;
             ++pair.b->touchingCount;
         }
-        bool begins = !pair.announcedA || !pair.announcedB;
-        events.push_back(MakeEvent(begins ? EventKind::Begin : EventKind::Stay, pair, pair.trigger, !pair.announcedA,
-                                   !pair.announcedB, static_cast<std::size_t>(&pair - next.data())));
+        const EventKind kind = !pair.announcedA || !pair.announcedB ? EventKind::Begin : EventKind::Stay;
+        EventsOf(kind).push_back(MakeEvent(kind, pair, pair.trigger, !pair.announcedA, !pair.announcedB,
+                                           static_cast<std::size_t>(&pair - next.data())));
     }
     while (o < touching.size()) ends(touching[o++]);
     touching.swap(next);
-    touchingPoints.swap(nextPoints);
+    touchingPoints.swap(stepPoints);
 }
 
 Physics2D::ContactEvent Physics2D::MakeEvent(EventKind kind, const Pair& pair, bool trigger, bool toA, bool toB,
@@ -676,29 +683,11 @@ Physics2D::Pair* Physics2D::FindTouching(const PairKey& key) {
 }
 
 void Physics2D::DispatchContacts() {
-    // The colliders and objects of a step's contacts lie all over memory and
-    // are cold after Box2D's step: ask for them a few events ahead.
-    auto warm = [&](std::size_t i, bool objects) {
-        if (i >= events.size()) return;
-        for (std::uint32_t slot : {events[i].a, events[i].b}) {
-            const Collider2D* collider = slot < colliders.size() ? colliders[slot] : nullptr;
-            if (!collider) continue;
-            if (!objects) {
-                __builtin_prefetch(collider);
-                __builtin_prefetch(&collider->attachedBody);
-            } else {
-                __builtin_prefetch(&collider->Object().Components());
-            }
-        }
-    };
     // Ends first, then begins, then stays; by pair within each.
-    for (EventKind pass : {EventKind::End, EventKind::Begin, EventKind::Stay})
-        for (std::size_t i = 0; i < events.size(); ++i) {
-            warm(i + 8, false);
-            warm(i + 4, true);
-            if (events[i].kind == pass) Dispatch(events[i]);
-        }
-    events.clear();
+    for (std::vector<ContactEvent>& list : events) {
+        for (const ContactEvent& event : list) Dispatch(event);
+        list.clear();
+    }
 }
 
 Physics2D::Pair* Physics2D::TouchingAt(const ContactEvent& event) {
@@ -751,21 +740,27 @@ void Physics2D::Deliver(EventKind kind, bool trigger, Collider2D& receiver, Coll
         collision.collider = &other;
         collision.rigidBody = other.attachedBody.Get();
         collision.ownCollider = &receiver;
-        collision.relativeVelocity = (collision.rigidBody ? collision.rigidBody->Velocity() : Vector2{}) -
-                                     (body ? body->Velocity() : Vector2{});
+        collision.relativeVelocity = VelocityOf(collision.rigidBody) - VelocityOf(body);
         if (pair && pair->pointCount > 0) {
-            std::span<const ContactPoint2D> points(touchingPoints.data() + pair->firstPoint, pair->pointCount);
+            const ContactPoint2D* points = touchingPoints.data() + pair->firstPoint;
             if (receiverIsA) {
-                collision.contacts = points;
+                collision.contacts = {points, pair->pointCount};
             } else {
-                flippedPoints.assign(points.begin(), points.end());
-                for (ContactPoint2D& point : flippedPoints) point.normal = -point.normal;
+                flippedPoints.resize(pair->pointCount);
+                for (std::uint32_t i = 0; i < pair->pointCount; ++i)
+                    flippedPoints[i] = {points[i].point, -points[i].normal, points[i].separation};
                 collision.contacts = flippedPoints;
             }
         }
     }
     DeliverTo(own, kind, trigger, other, otherSlot, collision);
     if (bodyObject && Live(otherSlot)) DeliverTo(*bodyObject, kind, trigger, other, otherSlot, collision);
+}
+
+Vector2 Physics2D::VelocityOf(const RigidBody2D* body) {
+    // RigidBody2D::Velocity, without the call for every contact.
+    if (!body) return {};
+    return body->body ? FromB2(body->body->GetLinearVelocity()) : body->pendingVelocity;
 }
 
 bool Physics2D::TakesHook(const SceneObject& object, unsigned hook) {

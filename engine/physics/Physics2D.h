@@ -19,6 +19,7 @@
 // the overlap queries, front-most first (the smaller world z of the
 // collider's object; the camera looks towards +z), then older colliders first.
 // Colliders in results are good until the end of the frame.
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -142,6 +143,7 @@ private:
                    const Collision2D& collision);
     // Whether a component of the object has the hook (a ComponentHook bit).
     static bool TakesHook(const SceneObject& object, unsigned hook);
+    static Vector2 VelocityOf(const RigidBody2D* body);
     ContactEvent MakeEvent(EventKind kind, const Pair& pair, bool trigger, bool toA, bool toB, std::size_t index = 0) const;
     // The collider in a slot of `colliders`, or none once it is destroyed.
     // One still in the world lives (it leaves before it is destroyed): only
@@ -172,8 +174,9 @@ private:
     std::vector<ContactPoint2D> touchingPoints;
     std::vector<ContactPoint2D> stepPoints;
     std::vector<Pair> mergedPairs;
-    std::vector<ContactPoint2D> mergedPoints;
-    std::vector<ContactEvent> events;
+    // The step's events by kind, in the order of EventKind.
+    std::array<std::vector<ContactEvent>, 3> events;
+    std::vector<ContactEvent>& EventsOf(EventKind kind) { return events[static_cast<std::size_t>(kind)]; }
     std::vector<Candidate> candidates;
     std::vector<ContactPoint2D> flippedPoints;
     std::vector<Ref<RigidBody2D>> sleepChanges;
