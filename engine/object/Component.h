@@ -105,12 +105,10 @@ private:
     void Activate();
     void Deactivate();
 
+    // What a dispatcher reads of every component first lies together.
     SceneObject* owner = nullptr;
     std::shared_ptr<LifeToken> life;
     std::uint64_t creationIndex = 0;
-    // Slots in the engine's per-hook lists (kNoSlot when not listed).
-    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
-    std::size_t hookSlots[3] = {kNoSlot, kNoSlot, kNoSlot};
     unsigned hooks = kAllHooks;
     bool enabled = true;
     bool created = false;
@@ -118,6 +116,9 @@ private:
     bool started = false;
     bool queuedForFirstFrame = false;
     bool destroyPending = false;
+    // Slots in the engine's per-hook lists (kNoSlot when not listed).
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+    std::size_t hookSlots[3] = {kNoSlot, kNoSlot, kNoSlot};
 };
 
 namespace detail {

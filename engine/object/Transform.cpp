@@ -30,7 +30,12 @@ Quaternion EulerKeepingYX(Vector3 degrees) {
         kept.y = degrees.y;
         kept.yx = Quaternion::AngleAxis(degrees.y, {0, 1, 0}) * Quaternion::AngleAxis(degrees.x, {1, 0, 0});
     }
-    return kept.yx * Quaternion::AngleAxis(degrees.z, {0, 0, 1});
+    // Quaternion::AngleAxis(degrees.z, {0, 0, 1}), the same operations
+    // without normalising the axis, a unit already (so n.z * s is s).
+    constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+    const float half = degrees.z * kDegToRad * 0.5f;
+    const float s = std::sin(half);
+    return kept.yx * Quaternion{0.0f * s, 0.0f * s, s, std::cos(half)};
 }
 
 // q.EulerAngles(), bit for bit, with the work for a turn about z alone (x
