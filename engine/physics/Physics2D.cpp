@@ -601,47 +601,44 @@ void Physics2D::CollectPairs() {
     for (std::vector<ContactEvent>& list : events) list.clear();
     // The previous step's pairs, swapped out below, are reused. A pair of
     // one contact keeps its points where they are; the points of a pair of
-    // several are gathered after them.
+    // several are gathered after them. Each pair, once made, is compared with
+    // the previous step's pairs; both are in key order. The counts of pairs
+    // per collider follow the pairs that begin and end.
     std::vector<Pair>& next = mergedPairs;
     next.clear();
-    const std::size_t contactCount = stepOrder.size();
-    for (std::size_t i = 0; i < contactCount;) {
-        const Pair& head = stepPairs[stepOrder[i]];
-        Pair& merged = next.emplace_back();
-        merged.key = head.key;
-        merged.a = head.a;
-        merged.b = head.b;
-        merged.trigger = head.trigger;
-        merged.firstPoint = head.firstPoint;
-        merged.pointCount = head.pointCount;
-        std::size_t j = i + 1;
-        if (j < contactCount && stepPairs[stepOrder[j]].key == merged.key) {
-            merged.firstPoint = static_cast<std::uint32_t>(stepPoints.size());
-            for (j = i; j < contactCount && stepPairs[stepOrder[j]].key == merged.key; ++j) {
-                const Pair& part = stepPairs[stepOrder[j]];
-                for (std::uint32_t k = part.firstPoint; k < part.firstPoint + part.pointCount; ++k) {
-                    const ContactPoint2D point = stepPoints[k];
-                    stepPoints.push_back(point);
-                }
-                merged.trigger = merged.trigger || part.trigger;
-            }
-            merged.pointCount = static_cast<std::uint32_t>(stepPoints.size()) - merged.firstPoint;
-        }
-        i = j;
-    }
-
-    // Compare with the previous step's pairs; both lists are sorted by key.
-    // The counts of pairs per collider follow the pairs that begin and end.
     std::size_t o = 0;
     auto ends = [&](const Pair& gone) {
         --gone.a->touchingCount;
         --gone.b->touchingCount;
         EventsOf(EventKind::End).push_back(MakeEvent(EventKind::End, gone, gone.trigger, gone.announcedA, gone.announcedB));
     };
-    for (Pair& pair : next) {
+    const std::size_t contactCount = stepOrder.size();
+    for (std::size_t i = 0; i < contactCount;) {
+        const Pair& head = stepPairs[stepOrder[i]];
+        Pair& pair = next.emplace_back();
+        pair.key = head.key;
+        pair.a = head.a;
+        pair.b = head.b;
+        pair.trigger = head.trigger;
+        pair.firstPoint = head.firstPoint;
+        pair.pointCount = head.pointCount;
+        std::size_t j = i + 1;
+        if (j < contactCount && stepPairs[stepOrder[j]].key == pair.key) {
+            pair.firstPoint = static_cast<std::uint32_t>(stepPoints.size());
+            for (j = i; j < contactCount && stepPairs[stepOrder[j]].key == pair.key; ++j) {
+                const Pair& part = stepPairs[stepOrder[j]];
+                for (std::uint32_t k = part.firstPoint; k < part.firstPoint + part.pointCount; ++k) {
+                    const ContactPoint2D point = stepPoints[k];
+                    stepPoints.push_back(point);
+                }
+                pair.trigger = pair.trigger || part.trigger;
+            }
+            pair.pointCount = static_cast<std::uint32_t>(stepPoints.size()) - pair.firstPoint;
+        }
+        i = j;
+
         while (o < touching.size() && touching[o].key < pair.key) ends(touching[o++]);
-        bool stays = o < touching.size() && touching[o].key == pair.key;
-        if (stays) {
+        if (o < touching.size() && touching[o].key == pair.key) {
             pair.announcedA = touching[o].announcedA;
             pair.announcedB = touching[o].announcedB;
             // A pair that turned from trigger into collision (or back) ends and begins again.
@@ -656,8 +653,8 @@ void Physics2D::CollectPairs() {
             ++pair.b->touchingCount;
         }
         const EventKind kind = !pair.announcedA || !pair.announcedB ? EventKind::Begin : EventKind::Stay;
-        EventsOf(kind).push_back(MakeEvent(kind, pair, pair.trigger, !pair.announcedA, !pair.announcedB,
-                                           static_cast<std::size_t>(&pair - next.data())));
+        EventsOf(kind).push_back(
+            MakeEvent(kind, pair, pair.trigger, !pair.announcedA, !pair.announcedB, next.size() - 1));
     }
     while (o < touching.size()) ends(touching[o++]);
     touching.swap(next);
