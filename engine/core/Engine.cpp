@@ -155,8 +155,8 @@ void Engine::ActivateLoadedScene(std::unique_ptr<Scene> scene) {
 
 void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
     // Disable steps for every object of the trees, then destroy steps, then
-    // release. Each step is one pass over the objects, and what runs no hook
-    // shares a pass: a large scene does not fit the caches.
+    // release. Each step is one pass, and a step only visits what it has to
+    // do something with: a large scene does not fit the caches.
     std::vector<SceneObject*> subtree;
     subtree.reserve(roots.size());
     std::vector<SceneObject*> pending;
@@ -172,34 +172,44 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
                 pending.push_back(child->get());
         }
     }
+    std::vector<Component*> destroySteps;
     for (SceneObject* o : subtree) {
         o->activeInHierarchy = false;
-        for (const auto& component : o->components) component->Deactivate();
-    }
-    for (SceneObject* o : subtree)
-        for (const auto& component : o->components)
-            if (component->created) component->OnDestroyed();
-    // Components are marked only after every destroy step ran, so a destroy
-    // step can still reach the object's other components by name.
-    for (SceneObject* o : subtree) {
         for (const auto& component : o->components) {
-            component->destroyPending = true;
-            UnregisterComponent(*component);
-            component->life.reset();
+            component->Deactivate();
+            if (component->created && (component->hooks & kHookDestroyed)) destroySteps.push_back(component.get());
         }
-        o->life.reset();
     }
+    for (Component* component : destroySteps) component->OnDestroyed();
 
-    // Releasing a root releases its subtree; an object that was never placed
-    // is owned by its builder. Each list that holds released objects is
+    // Releasing a root releases its subtree, and releasing an object
+    // unregisters its components and empties every handle to it, so only
+    // the roots are marked here. An object that was never placed is owned by
+    // its builder and released later: its tree reads as gone from now, every
+    // destroy step having run. Each list that holds released objects is
     // closed up once (an unloaded scene releases all its roots in one pass).
     std::vector<SceneObject*> parents;
     std::vector<Scene*> holders;
+    bool unplaced = false;
     for (SceneObject* root : roots) {
-        if (root->parent)
-            parents.push_back(root->parent);
-        else if (root->scene)
-            holders.push_back(root->scene);
+        if (root->parent) {
+            if (parents.empty() || parents.back() != root->parent) parents.push_back(root->parent);
+        } else if (root->scene) {
+            if (holders.empty() || holders.back() != root->scene) holders.push_back(root->scene);
+        } else {
+            unplaced = true;
+        }
+        root->life.reset();
+    }
+    if (unplaced) {
+        for (SceneObject* o : subtree) {
+            for (const auto& component : o->components) {
+                component->destroyPending = true;
+                UnregisterComponent(*component);
+                component->life.reset();
+            }
+            o->life.reset();
+        }
     }
     auto released = [](const std::unique_ptr<SceneObject>& object) { return !object->life; };
     std::sort(parents.begin(), parents.end());
@@ -244,7 +254,7 @@ void Engine::CompactComponentList() {
         for (std::size_t read = 0; read < components.size(); ++read) {
             Component* component = components[read];
             if (!component) continue;
-            component->hookSlots[list] = write;
+            component->hookSlots[list] = static_cast<std::uint32_t>(write);
             components[write++] = component;
         }
         components.resize(write);

@@ -3,12 +3,19 @@
 #include <map>
 
 #include "engine/object/EngineContext.h"
+#include "engine/object/ObjectMemory.h"
 #include "engine/object/SceneObject.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
-Component::Component() : life(std::make_shared<LifeToken>()) {}
+Component::Component() : life(MakeLifeToken()) {}
+
+void* Component::operator new(std::size_t size) { return ObjectMemory().allocate(size, alignof(std::max_align_t)); }
+
+void Component::operator delete(void* memory, std::size_t size) {
+    ObjectMemory().deallocate(memory, size, alignof(std::max_align_t));
+}
 
 Component::~Component() = default;
 

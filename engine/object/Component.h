@@ -23,8 +23,8 @@ struct TypeInfo;
 template <class T>
 class TypeBuilder;
 
-// The hooks a component class overrides, so that the frame loop and the
-// contact dispatch call only components that have something to do. A class
+// The hooks a component class overrides, so that the frame loop, the
+// contact dispatch and teardown call only components that have something to do. A class
 // registered with TQ_REGISTER_COMPONENT records its own; any other class
 // counts as overriding every hook.
 enum ComponentHook : unsigned {
@@ -33,7 +33,8 @@ enum ComponentHook : unsigned {
     kHookAfterFrame = 1u << 2,
     kHookTrigger = 1u << 3,    // any of the three trigger hooks
     kHookCollision = 1u << 4,  // any of the three collision hooks
-    kAllHooks = (1u << 5) - 1,
+    kHookDestroyed = 1u << 5,
+    kAllHooks = (1u << 6) - 1,
 };
 void SetClassHooks(std::type_index type, unsigned hooks);
 unsigned ClassHooks(std::type_index type);
@@ -44,6 +45,9 @@ public:
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    // Components live in the object memory (ObjectMemory.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
 
     SceneObject& Object() const {
         TQ_ASSERT(owner, "a component used before it is added to an object");
@@ -105,10 +109,9 @@ private:
     void Activate();
     void Deactivate();
 
-    // What a dispatcher reads of every component first lies together.
+    // What the frame loop and teardown read of every component shares its
+    // first cache line: a pass over a large scene then reads one line of each.
     SceneObject* owner = nullptr;
-    std::shared_ptr<LifeToken> life;
-    std::uint64_t creationIndex = 0;
     unsigned hooks = kAllHooks;
     bool enabled = true;
     bool created = false;
@@ -116,9 +119,11 @@ private:
     bool started = false;
     bool queuedForFirstFrame = false;
     bool destroyPending = false;
+    std::shared_ptr<LifeToken> life;
     // Slots in the engine's per-hook lists (kNoSlot when not listed).
-    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
-    std::size_t hookSlots[3] = {kNoSlot, kNoSlot, kNoSlot};
+    static constexpr std::uint32_t kNoSlot = static_cast<std::uint32_t>(-1);
+    std::uint32_t hookSlots[3] = {kNoSlot, kNoSlot, kNoSlot};
+    std::uint64_t creationIndex = 0;
 };
 
 namespace detail {

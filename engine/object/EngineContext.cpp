@@ -75,14 +75,14 @@ void EngineContext::RegisterComponent(Component& component) {
     component.hooks = ClassHooks(typeid(component));
     for (int list = 0; list < 3; ++list) {
         if (!(component.hooks & kListedHooks[list])) continue;
-        component.hookSlots[list] = hookLists[list].size();
+        component.hookSlots[list] = static_cast<std::uint32_t>(hookLists[list].size());
         hookLists[list].push_back(&component);
     }
 }
 
 void EngineContext::UnregisterComponent(Component& component) {
     for (int list = 0; list < 3; ++list) {
-        std::size_t& slot = component.hookSlots[list];
+        std::uint32_t& slot = component.hookSlots[list];
         if (slot < hookLists[list].size() && hookLists[list][slot] == &component) {
             hookLists[list][slot] = nullptr;
             hookListsHaveHoles = true;

@@ -4,13 +4,20 @@
 
 #include "engine/base/Log.h"
 #include "engine/object/EngineContext.h"
+#include "engine/object/ObjectMemory.h"
 #include "engine/object/Scene.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
 SceneObject::SceneObject(EngineContext& engine, std::string name)
-    : engine(&engine), life(std::make_shared<LifeToken>()), name(std::move(name)), transform(*this) {}
+    : engine(&engine), life(MakeLifeToken()), name(std::move(name)), transform(*this) {}
+
+void* SceneObject::operator new(std::size_t size) { return ObjectMemory().allocate(size, alignof(std::max_align_t)); }
+
+void SceneObject::operator delete(void* memory, std::size_t size) {
+    ObjectMemory().deallocate(memory, size, alignof(std::max_align_t));
+}
 
 SceneObject::~SceneObject() {
     // Children and components go with their object; handles read none from

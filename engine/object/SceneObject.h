@@ -24,6 +24,9 @@ public:
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
+    // Objects live in the object memory (ObjectMemory.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
 
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }

@@ -179,7 +179,7 @@ bool RegisterType(const char* name, TypeKind kind, void (*describe)(TypeBuilder<
             if constexpr (requires {                                                                           \
                               &T::OnFixedStep, &T::OnFrame, &T::OnAfterFrame, &T::OnTriggerEntered,           \
                                   &T::OnTriggerStaying, &T::OnTriggerExited, &T::OnCollisionBegan,             \
-                                  &T::OnCollisionStaying, &T::OnCollisionEnded;                                \
+                                  &T::OnCollisionStaying, &T::OnCollisionEnded, &T::OnDestroyed;               \
                           }) {                                                                                 \
                 return (Overrides(&T::OnFixedStep) ? ::engine::kHookFixedStep : 0u) |                          \
                        (Overrides(&T::OnFrame) ? ::engine::kHookFrame : 0u) |                                  \
@@ -191,7 +191,8 @@ bool RegisterType(const char* name, TypeKind kind, void (*describe)(TypeBuilder<
                        (Overrides(&T::OnCollisionBegan) || Overrides(&T::OnCollisionStaying) ||                \
                                 Overrides(&T::OnCollisionEnded)                                                \
                             ? ::engine::kHookCollision                                                         \
-                            : 0u);                                                                             \
+                            : 0u) |                                                                            \
+                       (Overrides(&T::OnDestroyed) ? ::engine::kHookDestroyed : 0u);                           \
             } else {                                                                                           \
                 return ::engine::kAllHooks;                                                                    \
             }                                                                                                  \

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <memory_resource>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+// Where scene objects, components and their life tokens live. Blocks of one
+// size are kept together, so that the objects a scene file builds one after
+// another lie side by side and a pass over a large scene (activation,
+// teardown) reads memory in order instead of hopping across a heap that the
+// scene file's own parse has just cut into pieces. Objects are made and
+// released on the main thread only. Sanitizer builds use the plain heap, so
+// that a use after release is still caught.
+std::pmr::memory_resource& ObjectMemory();
+
+// A life token from that memory.
+std::shared_ptr<LifeToken> MakeLifeToken();
+
+}  // namespace engine
