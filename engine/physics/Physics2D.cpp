@@ -592,10 +592,24 @@ void Physics2D::CollectPairs() {
         stepKeys.clear();
         for (const Pair& pair : stepPairs) stepKeys.push_back(pair.key);
         stepOrder.resize(stepPairs.size());
-        for (std::size_t i = 0; i < stepOrder.size(); ++i) stepOrder[i] = static_cast<std::uint32_t>(i);
-        std::sort(stepOrder.begin(), stepOrder.end(), [&](std::uint32_t x, std::uint32_t y) {
-            return stepKeys[x] != stepKeys[y] ? stepKeys[x] < stepKeys[y] : x < y;
-        });
+        // Creation indices fit in 32 bits in any real run: a key then packs
+        // into one number, and the sort compares numbers, not keys reached
+        // through the order.
+        bool packs = true;
+        packedKeys.clear();
+        for (std::size_t i = 0; packs && i < stepKeys.size(); ++i) {
+            packs = (stepKeys[i].a >> 32) == 0 && (stepKeys[i].b >> 32) == 0;
+            packedKeys.emplace_back(stepKeys[i].a << 32 | stepKeys[i].b, static_cast<std::uint32_t>(i));
+        }
+        if (packs) {
+            std::sort(packedKeys.begin(), packedKeys.end());
+            for (std::size_t i = 0; i < packedKeys.size(); ++i) stepOrder[i] = packedKeys[i].second;
+        } else {
+            for (std::size_t i = 0; i < stepOrder.size(); ++i) stepOrder[i] = static_cast<std::uint32_t>(i);
+            std::sort(stepOrder.begin(), stepOrder.end(), [&](std::uint32_t x, std::uint32_t y) {
+                return stepKeys[x] != stepKeys[y] ? stepKeys[x] < stepKeys[y] : x < y;
+            });
+        }
     }
 
     for (std::vector<ContactEvent>& list : events) list.clear();

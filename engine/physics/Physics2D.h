@@ -173,6 +173,8 @@ private:
     // The keys of `stepPairs` in Box2D's order, and that order sorted by key.
     std::vector<PairKey> stepKeys;
     std::vector<std::uint32_t> stepOrder;
+    // Packed keys with their places in Box2D's order, for sorting.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> packedKeys;
     std::vector<ContactPoint2D> touchingPoints;
     std::vector<ContactPoint2D> stepPoints;
     std::vector<Pair> mergedPairs;
