@@ -2,10 +2,17 @@
 // 10,000 of them. Unloading is loading an empty scene; its baseline is the
 // load of the same scene, measured in the same iteration. The per-object cost
 // of the two sizes shows whether teardown stays linear.
+//
+// Each size runs twice. Straight after its load (coldCache:0), a scene of
+// 1,000 objects is still in the processor's cache and one of 10,000 is not,
+// so their ratio also measures the cache. With the cache emptied between
+// load and unload (coldCache:1), as it is after a level has been played for
+// a while, both sizes start from memory and the ratio is the teardown's own.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -42,11 +49,15 @@ void BM_SceneUnloadSpritesWithColliders(benchmark::State& state) {
         return;
     }
 
+    std::vector<unsigned char> evict(state.range(1) ? std::size_t{128} << 20 : 0);
     double loadSeconds = 0;
     double unloadSeconds = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         const bool loaded = static_cast<bool>(engine.LoadScene("Props"));
+        // Writing a buffer larger than the last-level cache evicts the scene.
+        for (std::size_t i = 0; i < evict.size(); i += 64) evict[i] = static_cast<unsigned char>(evict[i] + 1);
+        benchmark::DoNotOptimize(evict.data());
         const Clock::time_point between = Clock::now();
         const bool unloaded = static_cast<bool>(engine.LoadScene("Empty"));
         const Clock::time_point end = Clock::now();
@@ -65,6 +76,9 @@ void BM_SceneUnloadSpritesWithColliders(benchmark::State& state) {
     state.counters["unloadPerObject_ns"] = 1e9 * unloadSeconds / iterations / count;
 }
 // The reported time is the unload's.
-BENCHMARK(BM_SceneUnloadSpritesWithColliders)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneUnloadSpritesWithColliders)
+    ->ArgNames({"objects", "coldCache"})
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -20,4 +20,19 @@ std::pmr::memory_resource& ObjectMemory();
 // A life token from that memory.
 std::shared_ptr<LifeToken> MakeLifeToken();
 
+// An allocator for the lists an object keeps of its children and components.
+template <class T>
+struct ObjectAllocator {
+    using value_type = T;
+    ObjectAllocator() = default;
+    template <class U>
+    ObjectAllocator(const ObjectAllocator<U>&) {}
+    T* allocate(std::size_t count) { return static_cast<T*>(ObjectMemory().allocate(count * sizeof(T), alignof(T))); }
+    void deallocate(T* memory, std::size_t count) { ObjectMemory().deallocate(memory, count * sizeof(T), alignof(T)); }
+    template <class U>
+    bool operator==(const ObjectAllocator<U>&) const {
+        return true;
+    }
+};
+
 }  // namespace engine

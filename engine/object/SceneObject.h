@@ -9,6 +9,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/base/Ref.h"
+#include "engine/object/ObjectMemory.h"
 #include "engine/object/Transform.h"
 
 namespace engine {
@@ -20,6 +21,9 @@ class TypeBuilder;
 
 class SceneObject {
 public:
+    using ChildList = std::vector<std::unique_ptr<SceneObject>, ObjectAllocator<std::unique_ptr<SceneObject>>>;
+    using ComponentList = std::vector<std::unique_ptr<Component>, ObjectAllocator<std::unique_ptr<Component>>>;
+
     SceneObject(EngineContext& engine, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -50,7 +54,7 @@ public:
     Scene* GetScene() const;
 
     SceneObject* Parent() const { return parent; }
-    const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children; }
+    const ChildList& Children() const { return children; }
     std::size_t ChildCount() const { return children.size(); }
     SceneObject* Child(std::size_t index) const { return index < children.size() ? children[index].get() : nullptr; }
     // Moves the object under `newParent` (none: to the root of its scene).
@@ -73,7 +77,7 @@ public:
         return added;
     }
     Component& AddComponent(std::unique_ptr<Component> component);
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    const ComponentList& Components() const { return components; }
     // The hooks (ComponentHook bits) that any of the components overrides,
     // enabled or not: lets a dispatcher pass by objects with nothing to call.
     unsigned ComponentHooks() const { return componentHooks; }
@@ -155,20 +159,22 @@ private:
     void RecountComponentHooks();
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
 
+    // What passes over a whole scene read (activation, teardown) shares the
+    // first cache line.
     EngineContext* engine;
-    std::shared_ptr<LifeToken> life;
-    std::string name;
-    std::string tag;
-    int layer = 0;
+    SceneObject* parent = nullptr;
     bool activeSelf = true;
     bool activeInHierarchy = false;
     bool destroyPending = false;
-    Transform transform;
-    SceneObject* parent = nullptr;
-    Scene* scene = nullptr;  // set on roots only
-    std::vector<std::unique_ptr<SceneObject>> children;
-    std::vector<std::unique_ptr<Component>> components;
+    int layer = 0;
+    ChildList children;
+    ComponentList components;
     unsigned componentHooks = 0;
+    Scene* scene = nullptr;  // set on roots only
+    std::shared_ptr<LifeToken> life;
+    std::string name;
+    std::string tag;
+    Transform transform;
 };
 
 }  // namespace engine

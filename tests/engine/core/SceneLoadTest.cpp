@@ -9,6 +9,11 @@
 using coretest::Calls;
 using engine::Engine;
 
+// Takes every hook from TestRecorder and overrides none itself.
+class InheritingRecorder : public TestRecorder {
+    TQ_REFLECT(InheritingRecorder)
+};
+
 namespace {
 
 const char* kProject = R"({"scenes": ["First", "Second", "Broken"], "layers": ["Default", "Ground"]})";
@@ -258,4 +263,28 @@ TEST_F(SceneLoadTest, ARootThatLeavesTheSceneWhileStartingDoesNotSkipTheNextRoot
     EXPECT_EQ(Calls(), (std::vector<std::string>{"button.Created", "button.Enabled"}));
 }
 
+TEST_F(SceneLoadTest, UnloadRunsInheritedDestroyStepsWhileTheOtherObjectsStillAnswer) {
+    ASSERT_TRUE(engine.LoadScene("First"));
+    engine::Ref<TestRecorder> lamp = engine.FindObject("Lamp")->FindComponent<TestRecorder>()->SelfRef<TestRecorder>();
+    coretest::PendingLabel() = "heir";
+    auto& heir = engine.CreateObject("Heir").AddComponent<InheritingRecorder>();
+    engine::Ref<TestRecorder> heirRef = heir.SelfRef<TestRecorder>();
+    bool lampAnsweredWhileDestroyed = false;
+    heir.onHook = [&](TestRecorder&, const char* hook) {
+        if (std::string(hook) == "Destroyed") lampAnsweredWhileDestroyed = lamp && lamp->label == "lamp";
+    };
+    engine.RunFrame(1.0f / 60);
+    Calls().clear();
+
+    ASSERT_TRUE(engine.LoadScene("Second"));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"door.Disabled", "lamp.Disabled", "heir.Disabled", "door.Destroyed",
+                                                 "lamp.Destroyed", "heir.Destroyed", "cellar.Created",
+                                                 "cellar.Enabled"}));
+    EXPECT_TRUE(lampAnsweredWhileDestroyed);
+    EXPECT_TRUE(lamp.IsNone());
+    EXPECT_TRUE(heirRef.IsNone());
+}
+
 }  // namespace
+
+TQ_REGISTER_COMPONENT(InheritingRecorder, TestRecorder) {}
