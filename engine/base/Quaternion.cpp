@@ -13,7 +13,8 @@ constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 }  // namespace
 
 float Quaternion::WrapDegrees(float degrees) {
-    float wrapped = std::fmod(degrees, 360.0f);
+    // Within a turn fmod gives the angle itself, exactly.
+    float wrapped = std::fabs(degrees) < 360.0f ? degrees : std::fmod(degrees, 360.0f);
     if (wrapped < 0) wrapped += 360.0f;
     float rounded = std::round(wrapped);
     if (std::fabs(wrapped - rounded) < 1e-3f) wrapped = rounded;

@@ -225,9 +225,11 @@ void Engine::DestroyComponentNow(Component& component) {
     if (component.created) component.OnDestroyed();
     UnregisterComponent(component);
     component.life.reset();
-    auto& list = component.owner->components;
+    SceneObject& owner = *component.owner;
+    auto& list = owner.components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
     if (it != list.end()) list.erase(it);
+    owner.RecountComponentHooks();
 }
 
 void Engine::ProcessDestroyQueue() {

@@ -178,8 +178,14 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component& added = *component;
     components.push_back(std::move(component));
     engine->RegisterComponent(added);
+    componentHooks |= added.hooks;
     if (activeInHierarchy) added.Activate();
     return added;
+}
+
+void SceneObject::RecountComponentHooks() {
+    componentHooks = 0;
+    for (const auto& component : components) componentHooks |= component->hooks;
 }
 
 void SceneObject::CallOperation(const std::string& operation) {

@@ -78,6 +78,9 @@ public:
     }
     Component& AddComponent(std::unique_ptr<Component> component);
     const ComponentList& Components() const { return components; }
+    // The hooks (ComponentHook bits) that any of the components overrides,
+    // enabled or not: lets a dispatcher pass by objects with nothing to call.
+    unsigned ComponentHooks() const { return componentHooks; }
 
     // Components that are T (or derive from or implement T), in creation order.
     template <class T>
@@ -152,6 +155,8 @@ private:
     void RefreshActive();
     void PropagateActive();
     void AttachChild(std::unique_ptr<SceneObject> child);
+    // After a component left the list.
+    void RecountComponentHooks();
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
 
     // What passes over a whole scene read (activation, teardown) shares the
@@ -164,6 +169,7 @@ private:
     int layer = 0;
     ChildList children;
     ComponentList components;
+    unsigned componentHooks = 0;
     Scene* scene = nullptr;  // set on roots only
     std::shared_ptr<LifeToken> life;
     std::string name;

@@ -30,7 +30,12 @@ Quaternion EulerKeepingYX(Vector3 degrees) {
         kept.y = degrees.y;
         kept.yx = Quaternion::AngleAxis(degrees.y, {0, 1, 0}) * Quaternion::AngleAxis(degrees.x, {1, 0, 0});
     }
-    return kept.yx * Quaternion::AngleAxis(degrees.z, {0, 0, 1});
+    // Quaternion::AngleAxis(degrees.z, {0, 0, 1}), the same operations
+    // without normalising the axis, a unit already (so n.z * s is s).
+    constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+    const float half = degrees.z * kDegToRad * 0.5f;
+    const float s = std::sin(half);
+    return kept.yx * Quaternion{0.0f * s, 0.0f * s, s, std::cos(half)};
 }
 
 // q.EulerAngles(), bit for bit, with the work for a turn about z alone (x
@@ -58,8 +63,11 @@ Transform::~Transform() {
 
 void Transform::Changed() {
     ++version;
-    ListWatches();
-    ForgetWorld();
+    // Forgetting the kept values lists this transform's watches first.
+    if (keptBelow)
+        ForgetWorld();
+    else
+        ListWatches();
 }
 
 void Transform::ListWatches() const {
@@ -146,6 +154,18 @@ void Transform::SetRotationZ(float degrees) {
     Vector3 euler = EulerAngles();
     euler.z = degrees;
     SetRotation(EulerKeepingYX(euler));
+}
+
+void Transform::SetPositionAndRotationZ(Vector3 position, float degrees) {
+    Vector3 euler = EulerAngles();
+    euler.z = degrees;
+    const Quaternion rotation = EulerKeepingYX(euler);
+    // The parent's pose does not depend on this one: both parts read it as
+    // the separate setters would.
+    Transform* parent = Parent();
+    localRotation = (parent ? parent->Rotation().Inverse() * rotation : rotation).Normalized();
+    localPosition = parent ? parent->InverseTransformPoint(position) : position;
+    Changed();
 }
 
 Vector3 Transform::LossyScale() const {

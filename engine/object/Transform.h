@@ -46,6 +46,9 @@ public:
     // The world rotation's angle about z, in degrees: the rotation of 2D objects.
     float RotationZ() const;
     void SetRotationZ(float degrees);
+    // SetRotationZ(degrees) then SetPosition(position), as one change: for a
+    // service that writes whole 2D poses back.
+    void SetPositionAndRotationZ(Vector3 position, float degrees);
     // World scale as the product of the local scales up the hierarchy (exact
     // without rotations that mix axes).
     Vector3 LossyScale() const;

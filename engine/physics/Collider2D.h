@@ -98,6 +98,8 @@ private:
     std::uint64_t syncedStamp = ~std::uint64_t{0};
     // Lists this in Physics2D's changes when the transform moves.
     TransformWatch watch{*this};
+    // The creation index, kept beside the slot: the contact pass reads both.
+    std::uint64_t order = 0;
     // Slot in Physics2D's list of colliders.
     std::size_t physicsIndex = 0;
     // Pairs of the last step that this collider is part of.

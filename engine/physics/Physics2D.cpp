@@ -223,6 +223,7 @@ void Physics2D::AddCollider(Collider2D& collider) {
     collider.physics = this;
     collider.needsBuild = true;
     collider.touchingCount = 0;
+    collider.order = collider.CreationIndex();
     collider.physicsIndex = colliders.size();
     colliders.push_back(&collider);
     colliderLives.push_back(collider.TypedRef(collider));
@@ -508,12 +509,16 @@ void Physics2D::WriteBackBodies() {
         float z = transform.Position().z;
         float degrees = body->GetAngle() * kRadToDeg;
         // The synced angle is the transform's own reading; it changes only
-        // when the rotation is written. Turning before moving lets the turn
-        // use the Euler angles the last reading kept (neither depends on the
-        // other).
-        const bool turned = std::fabs(std::remainder(degrees - rigidBody->syncedAngle, 360.0f)) > 1e-4f;
-        if (turned) transform.SetRotationZ(degrees);
-        transform.SetPosition({position.x, position.y, z});
+        // when the rotation is written. Turn and move are one change, the
+        // turn using the Euler angles the last reading kept. Within half a
+        // turn the remainder is the difference itself, exactly.
+        const float difference = degrees - rigidBody->syncedAngle;
+        const float turn = std::fabs(difference) <= 180.0f ? difference : std::remainder(difference, 360.0f);
+        const bool turned = std::fabs(turn) > 1e-4f;
+        if (turned)
+            transform.SetPositionAndRotationZ({position.x, position.y, z}, degrees);
+        else
+            transform.SetPosition({position.x, position.y, z});
         if (turned) rigidBody->syncedAngle = transform.RotationZ();
         // Reading the pose keeps it, and so lets a change above reach the
         // watches again.
@@ -533,7 +538,7 @@ void Physics2D::PollSleep() {
     // Contact handlers may have removed bodies: their slots are empty.
     for (RigidBody2D* body : bodies) {
         if (!body) continue;
-        bool sleeping = body->IsSleeping();
+        const bool sleeping = !body->body || !body->body->IsAwake();
         if (sleeping == body->wasSleeping) continue;
         body->wasSleeping = sleeping;
         sleepChanges.push_back(body->SelfRef<RigidBody2D>());
@@ -552,15 +557,18 @@ void Physics2D::CollectPairs() {
     stepPoints.clear();
     for (b2Contact* contact = world->GetContactList(); contact; contact = contact->GetNext()) {
         if (!contact->IsTouching() || !contact->IsEnabled()) continue;
-        Collider2D* first = ColliderOf(contact->GetFixtureA());
-        Collider2D* second = ColliderOf(contact->GetFixtureB());
+        const b2Fixture* fixtureA = contact->GetFixtureA();
+        const b2Fixture* fixtureB = contact->GetFixtureB();
+        Collider2D* first = ColliderOf(fixtureA);
+        Collider2D* second = ColliderOf(fixtureB);
         if (first == second) continue;
-        bool swap = first->CreationIndex() > second->CreationIndex();
-        Pair pair;
+        const bool swap = first->order > second->order;
+        // Filled in place: a pair built aside and copied in stalls on the copy.
+        Pair& pair = stepPairs.emplace_back();
         pair.a = swap ? second : first;
         pair.b = swap ? first : second;
-        pair.key = {pair.a->CreationIndex(), pair.b->CreationIndex()};
-        pair.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+        pair.key = {pair.a->order, pair.b->order};
+        pair.trigger = fixtureA->IsSensor() || fixtureB->IsSensor();
         pair.firstPoint = static_cast<std::uint32_t>(stepPoints.size());
         if (!pair.trigger) {
             b2WorldManifold manifold;
@@ -573,7 +581,6 @@ void Physics2D::CollectPairs() {
                 stepPoints.push_back({FromB2(manifold.points[i]), normal, manifold.separations[i]});
         }
         pair.pointCount = static_cast<std::uint32_t>(stepPoints.size()) - pair.firstPoint;
-        stepPairs.push_back(pair);
     }
     // A collider of several pieces touches with several contacts: one pair.
     // The order depends only on the keys in Box2D's order, which stays the
@@ -585,64 +592,87 @@ void Physics2D::CollectPairs() {
         stepKeys.clear();
         for (const Pair& pair : stepPairs) stepKeys.push_back(pair.key);
         stepOrder.resize(stepPairs.size());
-        for (std::size_t i = 0; i < stepOrder.size(); ++i) stepOrder[i] = static_cast<std::uint32_t>(i);
-        std::sort(stepOrder.begin(), stepOrder.end(), [&](std::uint32_t x, std::uint32_t y) {
-            return stepKeys[x] != stepKeys[y] ? stepKeys[x] < stepKeys[y] : x < y;
-        });
+        // Creation indices fit in 32 bits in any real run: a key then packs
+        // into one number, and the sort compares numbers, not keys reached
+        // through the order.
+        bool packs = true;
+        packedKeys.clear();
+        for (std::size_t i = 0; packs && i < stepKeys.size(); ++i) {
+            packs = (stepKeys[i].a >> 32) == 0 && (stepKeys[i].b >> 32) == 0;
+            packedKeys.emplace_back(stepKeys[i].a << 32 | stepKeys[i].b, static_cast<std::uint32_t>(i));
+        }
+        if (packs) {
+            std::sort(packedKeys.begin(), packedKeys.end());
+            for (std::size_t i = 0; i < packedKeys.size(); ++i) stepOrder[i] = packedKeys[i].second;
+        } else {
+            for (std::size_t i = 0; i < stepOrder.size(); ++i) stepOrder[i] = static_cast<std::uint32_t>(i);
+            std::sort(stepOrder.begin(), stepOrder.end(), [&](std::uint32_t x, std::uint32_t y) {
+                return stepKeys[x] != stepKeys[y] ? stepKeys[x] < stepKeys[y] : x < y;
+            });
+        }
     }
 
-    events.clear();
-    // The previous step's buffers, swapped out below, are reused.
+    for (std::vector<ContactEvent>& list : events) list.clear();
+    // The previous step's pairs, swapped out below, are reused. A pair of
+    // one contact keeps its points where they are; the points of a pair of
+    // several are gathered after them. Each pair, once made, is compared with
+    // the previous step's pairs; both are in key order. The counts of pairs
+    // per collider follow the pairs that begin and end.
     std::vector<Pair>& next = mergedPairs;
-    std::vector<ContactPoint2D>& nextPoints = mergedPoints;
     next.clear();
-    nextPoints.clear();
-    for (std::size_t i = 0; i < stepOrder.size();) {
-        Pair merged = stepPairs[stepOrder[i]];
-        merged.firstPoint = static_cast<std::uint32_t>(nextPoints.size());
-        std::size_t j = i;
-        for (; j < stepOrder.size() && stepPairs[stepOrder[j]].key == merged.key; ++j) {
-            const Pair& part = stepPairs[stepOrder[j]];
-            nextPoints.insert(nextPoints.end(), stepPoints.begin() + part.firstPoint,
-                              stepPoints.begin() + part.firstPoint + part.pointCount);
-            merged.trigger = merged.trigger || part.trigger;
-        }
-        merged.pointCount = static_cast<std::uint32_t>(nextPoints.size()) - merged.firstPoint;
-        next.push_back(merged);
-        i = j;
-    }
-
-    // Compare with the previous step's pairs; both lists are sorted by key.
     std::size_t o = 0;
-    for (Pair& pair : next) {
-        while (o < touching.size() && touching[o].key < pair.key) {
-            const Pair& gone = touching[o++];
-            events.push_back(MakeEvent(EventKind::End, gone, gone.trigger, gone.announcedA, gone.announcedB));
+    auto ends = [&](const Pair& gone) {
+        --gone.a->touchingCount;
+        --gone.b->touchingCount;
+        EventsOf(EventKind::End).push_back(MakeEvent(EventKind::End, gone, gone.trigger, gone.announcedA, gone.announcedB));
+    };
+    const std::size_t contactCount = stepOrder.size();
+    for (std::size_t i = 0; i < contactCount;) {
+        const Pair& head = stepPairs[stepOrder[i]];
+        Pair& pair = next.emplace_back();
+        pair.key = head.key;
+        pair.a = head.a;
+        pair.b = head.b;
+        pair.trigger = head.trigger;
+        pair.firstPoint = head.firstPoint;
+        pair.pointCount = head.pointCount;
+        std::size_t j = i + 1;
+        if (j < contactCount && stepPairs[stepOrder[j]].key == pair.key) {
+            pair.firstPoint = static_cast<std::uint32_t>(stepPoints.size());
+            for (j = i; j < contactCount && stepPairs[stepOrder[j]].key == pair.key; ++j) {
+                const Pair& part = stepPairs[stepOrder[j]];
+                for (std::uint32_t k = part.firstPoint; k < part.firstPoint + part.pointCount; ++k) {
+                    const ContactPoint2D point = stepPoints[k];
+                    stepPoints.push_back(point);
+                }
+                pair.trigger = pair.trigger || part.trigger;
+            }
+            pair.pointCount = static_cast<std::uint32_t>(stepPoints.size()) - pair.firstPoint;
         }
-        bool stays = o < touching.size() && touching[o].key == pair.key;
-        if (stays) {
+        i = j;
+
+        while (o < touching.size() && touching[o].key < pair.key) ends(touching[o++]);
+        if (o < touching.size() && touching[o].key == pair.key) {
             pair.announcedA = touching[o].announcedA;
             pair.announcedB = touching[o].announcedB;
             // A pair that turned from trigger into collision (or back) ends and begins again.
             if (touching[o].trigger != pair.trigger) {
-                events.push_back(
-                    MakeEvent(EventKind::End, pair, touching[o].trigger, pair.announcedA, pair.announcedB));
+                EventsOf(EventKind::End)
+                    .push_back(MakeEvent(EventKind::End, pair, touching[o].trigger, pair.announcedA, pair.announcedB));
                 pair.announcedA = pair.announcedB = false;
             }
             ++o;
+        } else {
+            ++pair.a->touchingCount;
+            ++pair.b->touchingCount;
         }
-        bool begins = !pair.announcedA || !pair.announcedB;
-        events.push_back(MakeEvent(begins ? EventKind::Begin : EventKind::Stay, pair, pair.trigger, !pair.announcedA,
-                                   !pair.announcedB, static_cast<std::size_t>(&pair - next.data())));
+        const EventKind kind = !pair.announcedA || !pair.announcedB ? EventKind::Begin : EventKind::Stay;
+        EventsOf(kind).push_back(
+            MakeEvent(kind, pair, pair.trigger, !pair.announcedA, !pair.announcedB, next.size() - 1));
     }
-    while (o < touching.size()) {
-        const Pair& gone = touching[o++];
-        events.push_back(MakeEvent(EventKind::End, gone, gone.trigger, gone.announcedA, gone.announcedB));
-    }
-    for (const Pair& gone : touching) gone.a->touchingCount = gone.b->touchingCount = 0;
+    while (o < touching.size()) ends(touching[o++]);
     touching.swap(next);
-    touchingPoints.swap(nextPoints);
-    for (const Pair& pair : touching) ++pair.a->touchingCount, ++pair.b->touchingCount;
+    touchingPoints.swap(stepPoints);
 }
 
 Physics2D::ContactEvent Physics2D::MakeEvent(EventKind kind, const Pair& pair, bool trigger, bool toA, bool toB,
@@ -665,10 +695,10 @@ Physics2D::Pair* Physics2D::FindTouching(const PairKey& key) {
 
 void Physics2D::DispatchContacts() {
     // Ends first, then begins, then stays; by pair within each.
-    for (EventKind pass : {EventKind::End, EventKind::Begin, EventKind::Stay})
-        for (std::size_t i = 0; i < events.size(); ++i)
-            if (events[i].kind == pass) Dispatch(events[i]);
-    events.clear();
+    for (std::vector<ContactEvent>& list : events) {
+        for (const ContactEvent& event : list) Dispatch(event);
+        list.clear();
+    }
 }
 
 Physics2D::Pair* Physics2D::TouchingAt(const ContactEvent& event) {
@@ -698,6 +728,8 @@ void Physics2D::Dispatch(const ContactEvent& event) {
         if (kind == EventKind::Begin && !(toA ? event.toA : event.toB)) kind = EventKind::Stay;
         if (kind == EventKind::Stay && !announced) continue;
         announced = true;
+        // Most colliders' objects take no contact hooks (walls, props).
+        if (!Receives(toA ? *a : *b, pair->trigger ? kHookTrigger : kHookCollision)) continue;
         const Pair copy = *pair;
         if (toA)
             Deliver(kind, copy.trigger, *a, *b, event.b, &copy, true);
@@ -721,16 +753,15 @@ void Physics2D::Deliver(EventKind kind, bool trigger, Collider2D& receiver, Coll
         collision.collider = &other;
         collision.rigidBody = other.attachedBody.Get();
         collision.ownCollider = &receiver;
-        RigidBody2D* own = receiver.attachedBody.Get();
-        collision.relativeVelocity = (collision.rigidBody ? collision.rigidBody->Velocity() : Vector2{}) -
-                                     (own ? own->Velocity() : Vector2{});
+        collision.relativeVelocity = VelocityOf(collision.rigidBody) - VelocityOf(body);
         if (pair && pair->pointCount > 0) {
-            std::span<const ContactPoint2D> points(touchingPoints.data() + pair->firstPoint, pair->pointCount);
+            const ContactPoint2D* points = touchingPoints.data() + pair->firstPoint;
             if (receiverIsA) {
-                collision.contacts = points;
+                collision.contacts = {points, pair->pointCount};
             } else {
-                flippedPoints.assign(points.begin(), points.end());
-                for (ContactPoint2D& point : flippedPoints) point.normal = -point.normal;
+                flippedPoints.resize(pair->pointCount);
+                for (std::uint32_t i = 0; i < pair->pointCount; ++i)
+                    flippedPoints[i] = {points[i].point, -points[i].normal, points[i].separation};
                 collision.contacts = flippedPoints;
             }
         }
@@ -739,19 +770,32 @@ void Physics2D::Deliver(EventKind kind, bool trigger, Collider2D& receiver, Coll
     if (bodyObject && Live(otherSlot)) DeliverTo(*bodyObject, kind, trigger, other, otherSlot, collision);
 }
 
+bool Physics2D::Receives(const Collider2D& receiver, unsigned hook) {
+    const SceneObject& own = receiver.Object();
+    if (TakesHook(own, hook)) return true;
+    const RigidBody2D* body = receiver.attachedBody.Get();
+    return body && &body->Object() != &own && TakesHook(body->Object(), hook);
+}
+
+Vector2 Physics2D::VelocityOf(const RigidBody2D* body) {
+    // RigidBody2D::Velocity, without the call for every contact.
+    if (!body) return {};
+    return body->body ? FromB2(body->body->GetLinearVelocity()) : body->pendingVelocity;
+}
+
 bool Physics2D::TakesHook(const SceneObject& object, unsigned hook) {
     // Enabled or not: a hook that runs before may enable it.
-    for (const auto& component : object.Components())
-        if (component->hooks & hook) return true;
-    return false;
+    return (object.ComponentHooks() & hook) != 0;
 }
 
 void Physics2D::DeliverTo(SceneObject& object, EventKind kind, bool trigger, Collider2D& other, std::size_t otherSlot,
                           const Collision2D& collision) {
+    const unsigned hook = trigger ? kHookTrigger : kHookCollision;
+    if (!TakesHook(object, hook)) return;
     // By index: a hook may add components to the object.
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
         Component* component = object.Components()[i].get();
-        if (!(component->hooks & (trigger ? kHookTrigger : kHookCollision))) continue;
+        if (!(component->hooks & hook)) continue;
         if (!component->created || !component->enabled || component->destroyPending) continue;
         if (!Live(otherSlot)) return;
         if (trigger) {

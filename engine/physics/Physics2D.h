@@ -19,6 +19,7 @@
 // the overlap queries, front-most first (the smaller world z of the
 // collider's object; the camera looks towards +z), then older colliders first.
 // Colliders in results are good until the end of the frame.
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -142,9 +143,17 @@ private:
                    const Collision2D& collision);
     // Whether a component of the object has the hook (a ComponentHook bit).
     static bool TakesHook(const SceneObject& object, unsigned hook);
+    static Vector2 VelocityOf(const RigidBody2D* body);
+    // Whether the collider's object, or its body's, has a component with the hook.
+    static bool Receives(const Collider2D& receiver, unsigned hook);
     ContactEvent MakeEvent(EventKind kind, const Pair& pair, bool trigger, bool toA, bool toB, std::size_t index = 0) const;
     // The collider in a slot of `colliders`, or none once it is destroyed.
-    Collider2D* Live(std::size_t slot) const { return colliderLives[slot].Get(); }
+    // One still in the world lives (it leaves before it is destroyed): only
+    // a slot emptied since the step asks the handle.
+    Collider2D* Live(std::size_t slot) const {
+        Collider2D* inWorld = colliders[slot];
+        return inWorld ? inWorld : colliderLives[slot].Get();
+    }
     Pair* FindTouching(const PairKey& key);
     Pair* TouchingAt(const ContactEvent& event);
     bool Accepts(const Collider2D& collider, unsigned layerMask) const;
@@ -164,11 +173,14 @@ private:
     // The keys of `stepPairs` in Box2D's order, and that order sorted by key.
     std::vector<PairKey> stepKeys;
     std::vector<std::uint32_t> stepOrder;
+    // Packed keys with their places in Box2D's order, for sorting.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> packedKeys;
     std::vector<ContactPoint2D> touchingPoints;
     std::vector<ContactPoint2D> stepPoints;
     std::vector<Pair> mergedPairs;
-    std::vector<ContactPoint2D> mergedPoints;
-    std::vector<ContactEvent> events;
+    // The step's events by kind, in the order of EventKind.
+    std::array<std::vector<ContactEvent>, 3> events;
+    std::vector<ContactEvent>& EventsOf(EventKind kind) { return events[static_cast<std::size_t>(kind)]; }
     std::vector<Candidate> candidates;
     std::vector<ContactPoint2D> flippedPoints;
     std::vector<Ref<RigidBody2D>> sleepChanges;

@@ -162,4 +162,36 @@ TEST_F(ContactsTest, BodiesAndComponentsMadeInAHookJoinAfterwards) {
         << "the body made inside the hook takes part from the next step on";
 }
 
+TEST_F(ContactsTest, ReceiversAddedToOrDestroyedOnAnObjectCountFromThatMoment) {
+    // The ball's object has no contact hook until the area's hook gives it one.
+    SceneObject& area = MakeObject(engine, "Area", {0, 0});
+    AddBox(area, {2, 2}, true);
+    auto& areaLog = AddLog(area, "area", lines);
+    RigidBody2D& ball = Ball({0, 0}, {});
+    ContactLog* added = nullptr;
+    areaLog.onHook = [&](const std::string& hook, Collider2D&) {
+        if (hook == "TriggerEntered") added = &AddLog(ball.Object(), "ball", lines);
+    };
+    Steps(1);
+    EXPECT_EQ(lines, (Lines{"area TriggerEntered Ball", "ball TriggerEntered Area"}))
+        << "the other side of the same contact already reaches the new component";
+    ASSERT_NE(added, nullptr);
+    Steps(2);
+    EXPECT_EQ(added->stays, 2);
+
+    // Of two receivers on one object, the one that stays still hears.
+    auto& second = AddLog(ball.Object(), "second", lines);
+    Steps(1);
+    EXPECT_EQ(second.stays, 1);
+    engine.Destroy(*added);
+    Steps(1);
+    EXPECT_EQ(second.stays, 2) << "destroying the other receiver leaves this one";
+    engine.Destroy(second);
+    Steps(1);
+    lines.clear();
+    ball.Object().GetTransform().SetPosition({5, 0, 0});
+    Steps(1);
+    EXPECT_EQ(lines, Lines{"area TriggerExited Ball"}) << "with both receivers gone, only the area hears the exit";
+}
+
 }  // namespace
