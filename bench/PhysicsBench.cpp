@@ -70,14 +70,20 @@ void BM_PhysicsStep300BodiesInContact(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep300BodiesInContact)->Unit(benchmark::kMicrosecond);
 
-// The same pile in a world of Box2D's own.
+// The same pile in a world of Box2D's own: the engine's defaults (a mass of
+// 1, friction 0.4, angular damping 0.05) set by hand, so that both worlds
+// solve the same contacts.
 void BuildRawPile(b2World& world) {
     auto wall = [&](Vector2 at, Vector2 size) {
         b2BodyDef def;
         def.position = {at.x, at.y};
         b2PolygonShape box;
         box.SetAsBox(size.x / 2, size.y / 2);
-        world.CreateBody(&def)->CreateFixture(&box, 1);
+        b2FixtureDef fixture;
+        fixture.shape = &box;
+        fixture.density = 1;
+        fixture.friction = 0.4f;
+        world.CreateBody(&def)->CreateFixture(&fixture);
     };
     wall({0, -0.5f}, {16, 1});
     wall({-8.5f, 10}, {1, 22});
@@ -88,6 +94,7 @@ void BuildRawPile(b2World& world) {
         Vector2 at = PilePosition(i);
         def.position = {at.x, at.y};
         def.allowSleep = false;
+        def.angularDamping = 0.05f;
         b2Body* body = world.CreateBody(&def);
         b2FixtureDef fixture;
         fixture.density = 1;
@@ -102,6 +109,12 @@ void BuildRawPile(b2World& world) {
             fixture.shape = &circle;
         }
         body->CreateFixture(&fixture);
+        // A mass of 1 with the inertia the shape gives, as the engine's bodies have.
+        b2MassData mass;
+        body->GetMassData(&mass);
+        mass.I *= 1 / mass.mass;
+        mass.mass = 1;
+        body->SetMassData(&mass);
     }
     for (int i = 0; i < 300; ++i) world.Step(kStep, 8, 3);
 }
