@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -34,6 +35,17 @@ struct Member {
     bool operator==(const Member&) const = default;
 };
 
+// The value of the first member named `name` in a class's members (owned or
+// borrowed), or nullptr.
+template <class Members>
+auto FindMember(const Members& members, std::string_view name) {
+    using MemberValue = std::remove_cvref_t<decltype(std::data(members)->value)>;
+    for (const auto& member : members) {
+        if (member.name == name) return &member.value;
+    }
+    return static_cast<const MemberValue*>(nullptr);
+}
+
 struct ClassValue {
     std::string className;
     // The library (assembly) that defines the class, e.g.
@@ -44,12 +56,7 @@ struct ClassValue {
 
     // The first member with this name, or nullptr. Valid while this object
     // is alive and its members are not changed.
-    const Value* Find(std::string_view memberName) const {
-        for (const Member& member : members) {
-            if (member.name == memberName) return &member.value;
-        }
-        return nullptr;
-    }
+    const Value* Find(std::string_view memberName) const { return FindMember(members, memberName); }
 
     // The member's value if it has this name and type, else nullptr.
     template <class T>
@@ -82,12 +89,7 @@ struct ClassView {
     std::span<const MemberView> members;
 
     // The first member with this name, or nullptr.
-    const ValueView* Find(std::string_view memberName) const {
-        for (const MemberView& member : members) {
-            if (member.name == memberName) return &member.value;
-        }
-        return nullptr;
-    }
+    const ValueView* Find(std::string_view memberName) const { return FindMember(members, memberName); }
 
     // The member's value if it has this name and type, else nullptr.
     template <class T>
