@@ -11,11 +11,9 @@ namespace engine {
 
 Component::Component() : life(MakeLifeToken()) {}
 
-void* Component::operator new(std::size_t size) { return ObjectMemory().allocate(size, alignof(std::max_align_t)); }
+void* Component::operator new(std::size_t size) { return AllocateObject(size); }
 
-void Component::operator delete(void* memory, std::size_t size) {
-    ObjectMemory().deallocate(memory, size, alignof(std::max_align_t));
-}
+void Component::operator delete(void* memory, std::size_t size) { ReleaseObject(memory, size); }
 
 Component::~Component() = default;
 

@@ -90,6 +90,10 @@ std::pmr::memory_resource& ObjectMemory() {
     return *pool;
 }
 
+void* AllocateObject(std::size_t bytes) { return ObjectMemory().allocate(bytes, alignof(std::max_align_t)); }
+
+void ReleaseObject(void* memory, std::size_t bytes) { ObjectMemory().deallocate(memory, bytes, alignof(std::max_align_t)); }
+
 std::shared_ptr<LifeToken> MakeLifeToken() {
     return std::allocate_shared<LifeToken>(std::pmr::polymorphic_allocator<LifeToken>(&ObjectMemory()));
 }

@@ -17,6 +17,11 @@ namespace engine {
 // that a use after release is still caught.
 std::pmr::memory_resource& ObjectMemory();
 
+// A block of that memory for an object or a component: what their classes'
+// own operator new and delete take and give back.
+void* AllocateObject(std::size_t bytes);
+void ReleaseObject(void* memory, std::size_t bytes);
+
 // A life token from that memory.
 std::shared_ptr<LifeToken> MakeLifeToken();
 

@@ -13,11 +13,9 @@ namespace engine {
 SceneObject::SceneObject(EngineContext& engine, std::string name)
     : engine(&engine), life(MakeLifeToken()), name(std::move(name)), transform(*this) {}
 
-void* SceneObject::operator new(std::size_t size) { return ObjectMemory().allocate(size, alignof(std::max_align_t)); }
+void* SceneObject::operator new(std::size_t size) { return AllocateObject(size); }
 
-void SceneObject::operator delete(void* memory, std::size_t size) {
-    ObjectMemory().deallocate(memory, size, alignof(std::max_align_t));
-}
+void SceneObject::operator delete(void* memory, std::size_t size) { ReleaseObject(memory, size); }
 
 SceneObject::~SceneObject() {
     // Children and components go with their object; handles read none from

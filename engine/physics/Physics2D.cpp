@@ -728,13 +728,11 @@ void Physics2D::Dispatch(const ContactEvent& event) {
         if (kind == EventKind::Begin && !(toA ? event.toA : event.toB)) kind = EventKind::Stay;
         if (kind == EventKind::Stay && !announced) continue;
         announced = true;
-        // Most colliders' objects take no contact hooks (walls, props).
-        if (!Receives(toA ? *a : *b, pair->trigger ? kHookTrigger : kHookCollision)) continue;
-        const Pair copy = *pair;
+        // Deliver reads the pair before any hook runs, which may move it.
         if (toA)
-            Deliver(kind, copy.trigger, *a, *b, event.b, &copy, true);
+            Deliver(kind, pair->trigger, *a, *b, event.b, pair, true);
         else
-            Deliver(kind, copy.trigger, *b, *a, event.a, &copy, false);
+            Deliver(kind, pair->trigger, *b, *a, event.a, pair, false);
     }
 }
 
@@ -768,13 +766,6 @@ void Physics2D::Deliver(EventKind kind, bool trigger, Collider2D& receiver, Coll
     }
     DeliverTo(own, kind, trigger, other, otherSlot, collision);
     if (bodyObject && Live(otherSlot)) DeliverTo(*bodyObject, kind, trigger, other, otherSlot, collision);
-}
-
-bool Physics2D::Receives(const Collider2D& receiver, unsigned hook) {
-    const SceneObject& own = receiver.Object();
-    if (TakesHook(own, hook)) return true;
-    const RigidBody2D* body = receiver.attachedBody.Get();
-    return body && &body->Object() != &own && TakesHook(body->Object(), hook);
 }
 
 Vector2 Physics2D::VelocityOf(const RigidBody2D* body) {

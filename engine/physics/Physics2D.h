@@ -144,8 +144,6 @@ private:
     // Whether a component of the object has the hook (a ComponentHook bit).
     static bool TakesHook(const SceneObject& object, unsigned hook);
     static Vector2 VelocityOf(const RigidBody2D* body);
-    // Whether the collider's object, or its body's, has a component with the hook.
-    static bool Receives(const Collider2D& receiver, unsigned hook);
     ContactEvent MakeEvent(EventKind kind, const Pair& pair, bool trigger, bool toA, bool toB, std::size_t index = 0) const;
     // The collider in a slot of `colliders`, or none once it is destroyed.
     // One still in the world lives (it leaves before it is destroyed): only
