@@ -33,9 +33,10 @@ void Engine::RunFirstFrameSteps() {
     // same step: the queue is read until it is empty.
     runningFirstFrameSteps = true;
     for (std::size_t i = 0; i < firstFrameQueue.size(); ++i) {
-        Component* component = firstFrameQueue[i].Get();
+        Component* component = firstFrameQueue[i];
         if (!component) continue;
         component->queuedForFirstFrame = false;
+        component->firstFrameSlot = Component::kNoSlot;
         if (component->started || !component->live || component->destroyPending) continue;
         component->started = true;
         component->OnFirstFrame();
@@ -144,9 +145,12 @@ void Engine::ActivateLoadedScene(std::unique_ptr<Scene> scene) {
         DestroyNow(roots);
     }
     // Scenes loaded one after another without a frame between them (tools,
-    // tests) would otherwise keep a handle per unloaded component queued.
-    if (!runningFirstFrameSteps)
-        std::erase_if(firstFrameQueue, [](const Ref<Component>& ref) { return ref.IsNone(); });
+    // tests) would otherwise keep an empty entry per unloaded component.
+    if (!runningFirstFrameSteps) {
+        std::erase(firstFrameQueue, nullptr);
+        for (std::size_t i = 0; i < firstFrameQueue.size(); ++i)
+            firstFrameQueue[i]->firstFrameSlot = static_cast<std::uint32_t>(i);
+    }
     activeScene = scene.get();
     scenes.push_back(std::move(scene));
     activeScene->SetLive(true);
@@ -160,7 +164,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
     std::vector<SceneObject*> subtree;
     subtree.reserve(roots.size());
     std::vector<SceneObject*> pending;
-    for (SceneObject* root : roots) {
+    SceneObject::ForEachPrefetched(roots, 2, [&](SceneObject* root) {
         // Depth first, each object before its children, children in order.
         pending.push_back(root);
         while (!pending.empty()) {
@@ -171,15 +175,15 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
             for (auto child = o->children.rbegin(); child != o->children.rend(); ++child)
                 pending.push_back(child->get());
         }
-    }
+    });
     std::vector<Component*> destroySteps;
-    for (SceneObject* o : subtree) {
+    SceneObject::ForEachPrefetched(subtree, SceneObject::kAllPrefetchStages, [&](SceneObject* o) {
         o->activeInHierarchy = false;
         for (const auto& component : o->components) {
             component->Deactivate();
             if (component->created && (component->hooks & kHookDestroyed)) destroySteps.push_back(component.get());
         }
-    }
+    });
     for (Component* component : destroySteps) component->OnDestroyed();
 
     // Releasing a root releases its subtree, and releasing an object
@@ -190,17 +194,19 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
     // closed up once (an unloaded scene releases all its roots in one pass).
     std::vector<SceneObject*> parents;
     std::vector<Scene*> holders;
+    std::size_t rootsOfOneScene = 0;
     bool unplaced = false;
-    for (SceneObject* root : roots) {
+    SceneObject::ForEachPrefetched(roots, 2, [&](SceneObject* root) {
         if (root->parent) {
             if (parents.empty() || parents.back() != root->parent) parents.push_back(root->parent);
         } else if (root->scene) {
             if (holders.empty() || holders.back() != root->scene) holders.push_back(root->scene);
+            ++rootsOfOneScene;
         } else {
             unplaced = true;
         }
         root->life.reset();
-    }
+    });
     if (unplaced) {
         for (SceneObject* o : subtree) {
             for (const auto& component : o->components) {
@@ -217,6 +223,14 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
     for (SceneObject* parent : parents) std::erase_if(parent->children, released);
     std::sort(holders.begin(), holders.end());
     holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
+    if (holders.size() == 1 && parents.empty() && !unplaced && rootsOfOneScene == holders[0]->roots.size()) {
+        // A whole scene: its roots are released in order, the objects ahead
+        // asked for from memory.
+        Scene& scene = *holders[0];
+        SceneObject::ForEachPrefetched(scene.roots, SceneObject::kAllPrefetchStages, [](std::unique_ptr<SceneObject>& root) { root.reset(); });
+        scene.roots.clear();
+        return;
+    }
     for (Scene* scene : holders) std::erase_if(scene->roots, released);
 }
 

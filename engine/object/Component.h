@@ -123,6 +123,7 @@ private:
     // Slots in the engine's per-hook lists (kNoSlot when not listed).
     static constexpr std::uint32_t kNoSlot = static_cast<std::uint32_t>(-1);
     std::uint32_t hookSlots[3] = {kNoSlot, kNoSlot, kNoSlot};
+    std::uint32_t firstFrameSlot = kNoSlot;
     std::uint64_t creationIndex = 0;
 };
 

@@ -89,11 +89,15 @@ void EngineContext::UnregisterComponent(Component& component) {
         }
         slot = Component::kNoSlot;
     }
+    if (component.firstFrameSlot < firstFrameQueue.size() && firstFrameQueue[component.firstFrameSlot] == &component)
+        firstFrameQueue[component.firstFrameSlot] = nullptr;
+    component.firstFrameSlot = Component::kNoSlot;
 }
 
 void EngineContext::QueueFirstFrame(Component& component) {
     component.queuedForFirstFrame = true;
-    firstFrameQueue.push_back(component.SelfRef());
+    component.firstFrameSlot = static_cast<std::uint32_t>(firstFrameQueue.size());
+    firstFrameQueue.push_back(&component);
 }
 
 }  // namespace engine

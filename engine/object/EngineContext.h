@@ -114,7 +114,8 @@ protected:
     // lists closed up at the end of the frame.
     std::vector<Component*> hookLists[3];
     bool hookListsHaveHoles = false;
-    std::vector<Ref<Component>> firstFrameQueue;
+    // Emptied where a component is unregistered, as the hook lists are.
+    std::vector<Component*> firstFrameQueue;
     std::vector<Ref<SceneObject>> destroyQueue;
     std::vector<Ref<Component>> componentDestroyQueue;
     std::unique_ptr<Scene> keptScene;

@@ -25,6 +25,32 @@ SceneObject::~SceneObject() {
     for (const auto& component : components) engine->UnregisterComponent(*component);
 }
 
+namespace {
+void PrefetchLines(const void* memory, std::size_t bytes) {
+    const char* first = static_cast<const char*>(memory);
+    for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(first + offset);
+}
+}  // namespace
+
+void SceneObject::Prefetch(int stage) const {
+    // Components are read up to their fifth line: the engine's own fit.
+    constexpr std::size_t kComponentBytes = 320;
+    switch (stage) {
+        case 0: PrefetchLines(this, sizeof(SceneObject)); break;
+        case 1:
+            PrefetchLines(components.data(), components.size() * sizeof(components[0]));
+            if (!children.empty()) PrefetchLines(children.data(), children.size() * sizeof(children[0]));
+            PrefetchLines(life.get(), 1);
+            break;
+        case 2:
+            for (const auto& component : components) PrefetchLines(component.get(), kComponentBytes);
+            break;
+        default:
+            for (const auto& component : components) PrefetchLines(component->life.get(), 1);
+            break;
+    }
+}
+
 void SceneObject::SetLayer(int value) { layer = std::clamp(value, 0, 31); }
 
 void SceneObject::SetActive(bool value) {

@@ -263,6 +263,24 @@ TEST_F(SceneLoadTest, ARootThatLeavesTheSceneWhileStartingDoesNotSkipTheNextRoot
     EXPECT_EQ(Calls(), (std::vector<std::string>{"button.Created", "button.Enabled"}));
 }
 
+// Loads with no frame between them (tools, tests): the first frame after
+// them starts only what is still there, whatever left in between.
+TEST_F(SceneLoadTest, LoadsWithoutAFrameBetweenThemStartOnlyWhatIsStillThere) {
+    ASSERT_TRUE(engine.LoadScene("First"));
+    engine.FindObject("Lamp")->KeepAcrossLoads();
+    ASSERT_TRUE(engine.LoadScene("Second"));
+    // The lamp waits for its first frame behind the cellar; it goes back
+    // into the loaded scene and leaves with it.
+    engine.FindObject("Lamp")->SetParent(engine.FindObject("Cellar"), false);
+    ASSERT_TRUE(engine.LoadScene("First"));
+    Calls().clear();
+    engine.RunFrame(1.0f / 60);
+    std::vector<std::string> started;
+    for (const std::string& call : Calls())
+        if (call.ends_with(".FirstFrame")) started.push_back(call);
+    EXPECT_EQ(started, (std::vector<std::string>{"door.FirstFrame", "lamp.FirstFrame"}));
+}
+
 TEST_F(SceneLoadTest, UnloadRunsInheritedDestroyStepsWhileTheOtherObjectsStillAnswer) {
     ASSERT_TRUE(engine.LoadScene("First"));
     engine::Ref<TestRecorder> lamp = engine.FindObject("Lamp")->FindComponent<TestRecorder>()->SelfRef<TestRecorder>();
