@@ -115,8 +115,31 @@ void QueryBox(b2World& world, b2Vec2 lower, b2Vec2 upper, Visit visit) {
 
 }  // namespace
 
-Physics2D::Physics2D(EngineContext& engine) : EngineService(engine), world(std::make_unique<b2World>(ToB2(engine.GetProject().gravity))) {
+// What b2Contact::GetWorldManifold reads.
+struct Physics2D::ContactRecord {
+    b2Manifold manifold;
+    b2Transform transformA;
+    b2Transform transformB;
+    float radiusA;
+    float radiusB;
+};
+
+// Box2D tells of every touching contact it destroys, whoever asked for it.
+class Physics2D::ContactEnds : public b2ContactListener {
+public:
+    explicit ContactEnds(Physics2D& physics) : physics(physics) {}
+    void EndContact(b2Contact*) override { physics.BeforeWorldChange(); }
+
+private:
+    Physics2D& physics;
+};
+
+Physics2D::Physics2D(EngineContext& engine)
+    : EngineService(engine),
+      contactEnds(std::make_unique<ContactEnds>(*this)),
+      world(std::make_unique<b2World>(ToB2(engine.GetProject().gravity))) {
     world->SetAutoClearForces(true);
+    world->SetContactListener(contactEnds.get());
     candidates.reserve(64);
     ReadSceneGravity(engine.ActiveScene());
     sceneChangedId = engine.activeSceneChanged.Add([this](const std::string&, Scene& scene) { ReadSceneGravity(scene); });
@@ -124,6 +147,7 @@ Physics2D::Physics2D(EngineContext& engine) : EngineService(engine), world(std::
 
 Physics2D::~Physics2D() {
     engine.activeSceneChanged.Remove(sceneChangedId);
+    world->SetContactListener(nullptr);
     // Components that still point here belong to scenes torn down without
     // lifecycle calls; the world frees their bodies.
 }
@@ -334,6 +358,7 @@ void Physics2D::SyncBody(RigidBody2D& rigidBody) {
     if (position.x == rigidBody.syncedPosition.x && position.y == rigidBody.syncedPosition.y &&
         angle == rigidBody.syncedAngle)
         return;
+    BeforeWorldChange();
     body->SetTransform({position.x, position.y}, angle * kDegToRad);
     if (body->GetType() != b2_staticBody) body->SetAwake(true);
     rigidBody.syncedPosition = position.XY();
@@ -362,6 +387,7 @@ void Physics2D::SyncCollider(Collider2D& collider) {
             float angle = transform.RotationZ();
             if (position.x != collider.ownBodyPosition.x || position.y != collider.ownBodyPosition.y ||
                 angle != collider.ownBodyAngle) {
+                BeforeWorldChange();
                 collider.ownBody->SetTransform({position.x, position.y}, angle * kDegToRad);
                 collider.ownBodyPosition = position.XY();
                 collider.ownBodyAngle = angle;
@@ -396,6 +422,7 @@ void Physics2D::BuildFixtures(Collider2D& collider) {
             def.angle = angle * kDegToRad;
             collider.ownBody = world->CreateBody(&def);
         } else {
+            BeforeWorldChange();
             collider.ownBody->SetTransform({position.x, position.y}, angle * kDegToRad);
         }
         collider.ownBodyPosition = position.XY();
@@ -466,6 +493,8 @@ void Physics2D::DestroyFixtures(Collider2D& collider) {
 // ---- the step
 
 void Physics2D::PhysicsStep(float fixedStep) {
+    // The last step's contacts are no longer read.
+    contactsAsStepped = false;
     CloseHoles();
     SyncTransforms();
 
@@ -554,7 +583,7 @@ void Physics2D::PollSleep() {
 
 void Physics2D::CollectPairs() {
     stepPairs.clear();
-    stepPoints.clear();
+    stepContacts.clear();
     for (b2Contact* contact = world->GetContactList(); contact; contact = contact->GetNext()) {
         if (!contact->IsTouching() || !contact->IsEnabled()) continue;
         const b2Fixture* fixtureA = contact->GetFixtureA();
@@ -569,18 +598,12 @@ void Physics2D::CollectPairs() {
         pair.b = swap ? first : second;
         pair.key = {pair.a->order, pair.b->order};
         pair.trigger = fixtureA->IsSensor() || fixtureB->IsSensor();
-        pair.firstPoint = static_cast<std::uint32_t>(stepPoints.size());
+        pair.firstRecord = static_cast<std::uint32_t>(stepContacts.size());
         if (!pair.trigger) {
-            b2WorldManifold manifold;
-            contact->GetWorldManifold(&manifold);
-            // Box2D's normal points from fixture A to fixture B; ours from b to a.
-            Vector2 normal = FromB2(manifold.normal);
-            if (!swap) normal = -normal;
-            int count = contact->GetManifold()->pointCount;
-            for (int i = 0; i < count; ++i)
-                stepPoints.push_back({FromB2(manifold.points[i]), normal, manifold.separations[i]});
+            stepContacts.push_back({contact, !swap});
+            pair.recordCount = 1;
+            pair.pointCount = static_cast<std::uint32_t>(contact->GetManifold()->pointCount);
         }
-        pair.pointCount = static_cast<std::uint32_t>(stepPoints.size()) - pair.firstPoint;
     }
     // A collider of several pieces touches with several contacts: one pair.
     // The order depends only on the keys in Box2D's order, which stays the
@@ -634,20 +657,23 @@ void Physics2D::CollectPairs() {
         pair.a = head.a;
         pair.b = head.b;
         pair.trigger = head.trigger;
-        pair.firstPoint = head.firstPoint;
+        pair.firstRecord = head.firstRecord;
+        pair.recordCount = head.recordCount;
         pair.pointCount = head.pointCount;
         std::size_t j = i + 1;
         if (j < contactCount && stepPairs[stepOrder[j]].key == pair.key) {
-            pair.firstPoint = static_cast<std::uint32_t>(stepPoints.size());
+            pair.firstRecord = static_cast<std::uint32_t>(stepContacts.size());
+            pair.pointCount = 0;
             for (j = i; j < contactCount && stepPairs[stepOrder[j]].key == pair.key; ++j) {
                 const Pair& part = stepPairs[stepOrder[j]];
-                for (std::uint32_t k = part.firstPoint; k < part.firstPoint + part.pointCount; ++k) {
-                    const ContactPoint2D point = stepPoints[k];
-                    stepPoints.push_back(point);
+                for (std::uint32_t k = part.firstRecord; k < part.firstRecord + part.recordCount; ++k) {
+                    const StepContact record = stepContacts[k];
+                    stepContacts.push_back(record);
                 }
+                pair.pointCount += part.pointCount;
                 pair.trigger = pair.trigger || part.trigger;
             }
-            pair.pointCount = static_cast<std::uint32_t>(stepPoints.size()) - pair.firstPoint;
+            pair.recordCount = static_cast<std::uint32_t>(stepContacts.size()) - pair.firstRecord;
         }
         i = j;
 
@@ -672,7 +698,7 @@ void Physics2D::CollectPairs() {
     }
     while (o < touching.size()) ends(touching[o++]);
     touching.swap(next);
-    touchingPoints.swap(stepPoints);
+    touchingContacts.swap(stepContacts);
 }
 
 Physics2D::ContactEvent Physics2D::MakeEvent(EventKind kind, const Pair& pair, bool trigger, bool toA, bool toB,
@@ -694,10 +720,26 @@ Physics2D::Pair* Physics2D::FindTouching(const PairKey& key) {
 }
 
 void Physics2D::DispatchContacts() {
+    ++contactRound;
+    contactsAsStepped = true;
     // Ends first, then begins, then stays; by pair within each.
     for (std::vector<ContactEvent>& list : events) {
         for (const ContactEvent& event : list) Dispatch(event);
         list.clear();
+    }
+    contactsAsStepped = false;
+    ++contactRound;
+}
+
+void Physics2D::KeepContactRecords() {
+    contactsAsStepped = false;
+    touchingRecords.clear();
+    for (const StepContact& step : touchingContacts) {
+        const b2Fixture* fixtureA = step.contact->GetFixtureA();
+        const b2Fixture* fixtureB = step.contact->GetFixtureB();
+        touchingRecords.push_back({*step.contact->GetManifold(), fixtureA->GetBody()->GetTransform(),
+                                   fixtureB->GetBody()->GetTransform(), fixtureA->GetShape()->m_radius,
+                                   fixtureB->GetShape()->m_radius});
     }
 }
 
@@ -752,20 +794,35 @@ void Physics2D::Deliver(EventKind kind, bool trigger, Collider2D& receiver, Coll
         collision.rigidBody = other.attachedBody.Get();
         collision.ownCollider = &receiver;
         collision.relativeVelocity = VelocityOf(collision.rigidBody) - VelocityOf(body);
-        if (pair && pair->pointCount > 0) {
-            const ContactPoint2D* points = touchingPoints.data() + pair->firstPoint;
-            if (receiverIsA) {
-                collision.contacts = {points, pair->pointCount};
-            } else {
-                flippedPoints.resize(pair->pointCount);
-                for (std::uint32_t i = 0; i < pair->pointCount; ++i)
-                    flippedPoints[i] = {points[i].point, -points[i].normal, points[i].separation};
-                collision.contacts = flippedPoints;
-            }
-        }
+        if (pair && pair->pointCount > 0)
+            collision.contacts = {this, contactRound, pair->firstRecord, pair->recordCount, pair->pointCount, !receiverIsA};
     }
     DeliverTo(own, kind, trigger, other, otherSlot, collision);
     if (bodyObject && Live(otherSlot)) DeliverTo(*bodyObject, kind, trigger, other, otherSlot, collision);
+}
+
+void Physics2D::FillContactPoints(std::uint64_t round, std::uint32_t firstRecord, std::uint32_t recordCount,
+                                  bool flip, std::vector<ContactPoint2D>& out) const {
+    out.clear();
+    // A Collision2D kept past its hook reads as no points.
+    if (round != contactRound || std::size_t{firstRecord} + recordCount > touchingContacts.size()) return;
+    for (std::uint32_t r = firstRecord; r < firstRecord + recordCount; ++r) {
+        b2WorldManifold manifold;
+        if (contactsAsStepped) {
+            touchingContacts[r].contact->GetWorldManifold(&manifold);
+        } else {
+            const ContactRecord& record = touchingRecords[r];
+            manifold.Initialize(&record.manifold, record.transformA, record.radiusA, record.transformB,
+                                record.radiusB);
+        }
+        Vector2 normal = FromB2(manifold.normal);
+        if (touchingContacts[r].turn) normal = -normal;
+        if (flip) normal = -normal;
+        const int count = contactsAsStepped ? touchingContacts[r].contact->GetManifold()->pointCount
+                                            : touchingRecords[r].manifold.pointCount;
+        for (int i = 0; i < count; ++i)
+            out.push_back({FromB2(manifold.points[i]), normal, manifold.separations[i]});
+    }
 }
 
 Vector2 Physics2D::VelocityOf(const RigidBody2D* body) {
