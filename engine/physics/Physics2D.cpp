@@ -21,6 +21,9 @@ namespace {
 
 constexpr float kDegToRad = b2_pi / 180.0f;
 constexpr float kRadToDeg = 180.0f / b2_pi;
+// A turn this far from the angle last written is a turn from its reading
+// (which is within 1e-3 of it, modulo 360) by more than 1e-4.
+constexpr float kClearTurn = 2e-3f;
 // Ray casts of unbounded length stop here; levels are far smaller.
 constexpr float kLongestRay = 1.0e5f;
 
@@ -197,7 +200,7 @@ void Physics2D::AddBody(RigidBody2D& rigidBody) {
     rigidBody.physics = this;
     rigidBody.body = world->CreateBody(&def);
     rigidBody.syncedPosition = position.XY();
-    rigidBody.syncedAngle = angle;
+    rigidBody.SetSyncedAngle(angle);
     rigidBody.wasSleeping = !rigidBody.body->IsAwake();
     rigidBody.ApplyMass();
     rigidBody.physicsIndex = bodies.size();
@@ -356,13 +359,13 @@ void Physics2D::SyncBody(RigidBody2D& rigidBody) {
     Vector3 position = transform.Position();
     float angle = transform.RotationZ();
     if (position.x == rigidBody.syncedPosition.x && position.y == rigidBody.syncedPosition.y &&
-        angle == rigidBody.syncedAngle)
+        angle == rigidBody.SyncedAngle())
         return;
     BeforeWorldChange();
     body->SetTransform({position.x, position.y}, angle * kDegToRad);
     if (body->GetType() != b2_staticBody) body->SetAwake(true);
     rigidBody.syncedPosition = position.XY();
-    rigidBody.syncedAngle = angle;
+    rigidBody.SetSyncedAngle(angle);
 }
 
 void Physics2D::SyncCollider(Collider2D& collider) {
@@ -541,14 +544,36 @@ void Physics2D::WriteBackBodies() {
         // when the rotation is written. Turn and move are one change, the
         // turn using the Euler angles the last reading kept. Within half a
         // turn the remainder is the difference itself, exactly.
-        const float difference = degrees - rigidBody->syncedAngle;
-        const float turn = std::fabs(difference) <= 180.0f ? difference : std::remainder(difference, 360.0f);
-        const bool turned = std::fabs(turn) > 1e-4f;
+        auto turnedFrom = [degrees](float synced) {
+            const float difference = degrees - synced;
+            const float turn = std::fabs(difference) <= 180.0f ? difference : std::remainder(difference, 360.0f);
+            return std::fabs(turn) > 1e-4f;
+        };
+        // A pending synced angle is the angle last written, read back: the
+        // same within rounding, or rounded to a whole degree within 1e-3
+        // (Quaternion::WrapDegrees), modulo 360. A turn well beyond that
+        // from the angle written is a turn from the reading too, which then
+        // need not be worked out.
+        bool turned;
+        if (rigidBody->syncedAnglePending) {
+            const float fromWritten = std::fabs(degrees - rigidBody->syncedEuler.z);
+            turned = (fromWritten > kClearTurn && fromWritten < 170.0f) || turnedFrom(rigidBody->SyncedAngle());
+        } else {
+            turned = turnedFrom(rigidBody->syncedAngle);
+        }
         if (turned)
             transform.SetPositionAndRotationZ({position.x, position.y, z}, degrees);
         else
             transform.SetPosition({position.x, position.y, z});
-        if (turned) rigidBody->syncedAngle = transform.RotationZ();
+        if (turned) {
+            Vector3 pending;
+            if (transform.PendingRotation(pending)) {
+                rigidBody->syncedAnglePending = true;
+                rigidBody->syncedEuler = pending;
+            } else {
+                rigidBody->SetSyncedAngle(transform.RotationZ());
+            }
+        }
         // Reading the pose keeps it, and so lets a change above reach the
         // watches again.
         rigidBody->syncedPosition = transform.Position().XY();

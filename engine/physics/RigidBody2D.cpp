@@ -143,7 +143,15 @@ void RigidBody2D::SetRotation(float degrees) {
     physics->BeforeWorldChange();
     body->SetTransform(body->GetPosition(), degrees * kDegToRad);
     if (body->GetType() != b2_staticBody) body->SetAwake(true);
-    syncedAngle = transform.RotationZ();
+    SetSyncedAngle(transform.RotationZ());
+}
+
+float RigidBody2D::SyncedAngle() {
+    if (syncedAnglePending) {
+        syncedAngle = Transform::PendingRotationZ(syncedEuler);
+        syncedAnglePending = false;
+    }
+    return syncedAngle;
 }
 
 void RigidBody2D::MovePosition(Vector2 target) {

@@ -109,4 +109,79 @@ TEST(TransformTest, KeptEulerAnglesAndTurnsAboutZMatchTheQuaternionsBitForBit) {
     EXPECT_EQ(qbits(transform.Rotation()), qbits(turned));
 }
 
+// SetPositionAndRotationZ on a root keeps the angle and makes the quaternion
+// when it is read; a chain of such writes, read in any way afterwards (or
+// after a new parent, or overwritten), must give the bits of the quaternions
+// made at once: each from the Euler angles of the one before.
+TEST(TransformTest, TurnsAboutZWrittenAsAnglesReadAsTheQuaternionsMadeAtOnce) {
+    using engine::Quaternion;
+    auto qbits = [](Quaternion q) {
+        return std::array<std::uint32_t, 4>{std::bit_cast<std::uint32_t>(q.x), std::bit_cast<std::uint32_t>(q.y),
+                                            std::bit_cast<std::uint32_t>(q.z), std::bit_cast<std::uint32_t>(q.w)};
+    };
+    auto bits = [](Vector3 v) {
+        return std::array<std::uint32_t, 3>{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                                            std::bit_cast<std::uint32_t>(v.z)};
+    };
+    enum class Read { Rotation, Euler, RotationZ, Local, PointOfChild, NewParent, Overwritten, Rotated };
+    const std::vector<float> chain{0.0f, -0.0f, 1e-7f, -3.5f, 171.5f, -171.5f, 172.0f, 10.25f, -1e-30f, 90, -0.3f};
+    Engine engine;
+    SceneObject& turnedParent = engine.CreateObject("Parent");
+    turnedParent.GetTransform().SetEulerAngles({0, 0, 33});
+    for (Read read : {Read::Rotation, Read::Euler, Read::RotationZ, Read::Local, Read::PointOfChild, Read::NewParent,
+                      Read::Overwritten, Read::Rotated})
+        for (float startSign : {1.0f, -1.0f})
+            for (std::size_t length = 1; length <= chain.size(); ++length) {
+                SCOPED_TRACE(testing::Message() << "read " << static_cast<int>(read) << ", start " << startSign
+                                                << ", writes " << length);
+                SceneObject& object = engine.CreateObject("Turner");
+                SceneObject& child = engine.CreateObject("Child", &object);
+                child.GetTransform().SetLocalPosition({1, 2, 0});
+                engine::Transform& transform = object.GetTransform();
+                Quaternion expected{0.0f * startSign, -0.0f * startSign, 0.0f, startSign};
+                transform.SetLocalRotation(expected);
+                expected = expected.Normalized();
+                for (std::size_t i = 0; i < length; ++i) {
+                    const Vector3 before = expected.EulerAngles();
+                    expected = Quaternion::Euler({before.x, before.y, chain[i]}).Normalized();
+                    transform.SetPositionAndRotationZ({static_cast<float>(i), 0, 0}, chain[i]);
+                }
+                switch (read) {
+                case Read::Rotation: ASSERT_EQ(qbits(transform.Rotation()), qbits(expected)); break;
+                case Read::Euler: ASSERT_EQ(bits(transform.EulerAngles()), bits(expected.EulerAngles())); break;
+                case Read::RotationZ: {
+                    // Beyond a half angle of 1.5 radians the quaternion is made at once.
+                    Vector3 pending;
+                    ASSERT_EQ(transform.PendingRotation(pending), std::fabs(chain[length - 1]) < 171.8f);
+                    const float z = transform.PendingRotation(pending) ? engine::Transform::PendingRotationZ(pending)
+                                                                       : expected.EulerAngles().z;
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(transform.RotationZ()),
+                              std::bit_cast<std::uint32_t>(expected.EulerAngles().z));
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(z), std::bit_cast<std::uint32_t>(transform.RotationZ()));
+                    break;
+                }
+                case Read::Local: ASSERT_EQ(qbits(transform.LocalRotation()), qbits(expected)); break;
+                case Read::PointOfChild: {
+                    const Vector3 at = Vector3{static_cast<float>(length - 1), 0, 0} + expected * Vector3{1, 2, 0};
+                    ASSERT_EQ(bits(child.GetTransform().Position()), bits(at));
+                    break;
+                }
+                case Read::NewParent:
+                    // The local rotation was made as a root's, whatever the parent is when it is read.
+                    object.SetParent(&turnedParent, false);
+                    ASSERT_EQ(qbits(transform.LocalRotation()), qbits(expected));
+                    ASSERT_EQ(qbits(transform.Rotation()), qbits(turnedParent.GetTransform().Rotation() * expected));
+                    break;
+                case Read::Overwritten:
+                    transform.SetRotation(Quaternion::Euler({0, 0, 12}));
+                    ASSERT_EQ(qbits(transform.Rotation()), qbits(Quaternion::Euler({0, 0, 12}).Normalized()));
+                    break;
+                case Read::Rotated:
+                    transform.Rotate({0, 0, 5});
+                    ASSERT_EQ(qbits(transform.Rotation()), qbits((expected * Quaternion::Euler({0, 0, 5})).Normalized()));
+                    break;
+                }
+            }
+}
+
 }  // namespace
