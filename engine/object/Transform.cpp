@@ -142,6 +142,17 @@ float Transform::PendingRotationZ(Vector3 degrees) {
     return EulerAnglesOf(EulerKeepingYX(degrees).Normalized()).z;
 }
 
+bool Transform::WholePendingRotationZ(Vector3 degrees, float& reading) {
+    // The reading is within 1e-4 of the angle (a few roundings of a value
+    // under 172 degrees), so within 1e-3 of the whole degree, where
+    // Quaternion::WrapDegrees snaps it.
+    if (!CanPend(degrees)) return false;
+    const float whole = std::round(degrees.z);
+    if (!(std::fabs(degrees.z - whole) < 8e-4f)) return false;
+    reading = whole < 0 ? whole + 360.0f : whole;
+    return true;
+}
+
 void Transform::SetLocalRotation(Quaternion rotation) {
     rotationPending = false;
     localRotation = rotation.Normalized();

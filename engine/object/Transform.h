@@ -60,6 +60,10 @@ public:
     // What RotationZ() reads of a root whose pending rotation is `degrees`,
     // worked out without the transform.
     static float PendingRotationZ(Vector3 degrees);
+    // The same reading, without working it out, for an angle about z within
+    // 8e-4 of a whole degree: that degree in [0, 360), as the reading snaps
+    // to it (zero's sign aside). False for other angles.
+    static bool WholePendingRotationZ(Vector3 degrees, float& reading);
     // World scale as the product of the local scales up the hierarchy (exact
     // without rotations that mix axes).
     Vector3 LossyScale() const;

@@ -554,10 +554,17 @@ void Physics2D::WriteBackBodies() {
         // (Quaternion::WrapDegrees), modulo 360. A turn well beyond that
         // from the angle written is a turn from the reading too, which then
         // need not be worked out.
+        // A body at rest near a whole degree reads that degree back.
         bool turned;
         if (rigidBody->syncedAnglePending) {
             const float fromWritten = std::fabs(degrees - rigidBody->syncedEuler.z);
-            turned = (fromWritten > kClearTurn && fromWritten < 170.0f) || turnedFrom(rigidBody->SyncedAngle());
+            float whole = 0;
+            if (fromWritten > kClearTurn && fromWritten < 170.0f)
+                turned = true;
+            else if (Transform::WholePendingRotationZ(rigidBody->syncedEuler, whole))
+                turned = turnedFrom(whole);
+            else
+                turned = turnedFrom(rigidBody->SyncedAngle());
         } else {
             turned = turnedFrom(rigidBody->syncedAngle);
         }

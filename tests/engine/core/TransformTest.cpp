@@ -184,4 +184,31 @@ TEST(TransformTest, TurnsAboutZWrittenAsAnglesReadAsTheQuaternionsMadeAtOnce) {
             }
 }
 
+// The physics reads a pending turn near a whole degree without working it
+// out: it must be the reading's value.
+TEST(TransformTest, APendingTurnNearAWholeDegreeReadsAsThatDegree) {
+    std::vector<float> angles{0.0f, -0.0f, 1e-30f, -1e-30f, 1e-7f, -1e-7f, 7.9e-4f, -7.9e-4f};
+    for (int whole = -171; whole <= 171; ++whole)
+        for (int i = 0; i <= 100; ++i) angles.push_back(static_cast<float>(whole) - 7.9e-4f + 1.58e-5f * static_cast<float>(i));
+    for (float exponent = -40; exponent < -10.3f; exponent += 0.01f) {
+        angles.push_back(std::exp2(exponent));
+        angles.push_back(-std::exp2(exponent));
+    }
+    int whole = 0;
+    for (float d : angles)
+        for (float zeroX : {0.0f, -0.0f}) {
+            const Vector3 degrees{zeroX, 0.0f, d};
+            float reading = -1;
+            ASSERT_TRUE(engine::Transform::WholePendingRotationZ(degrees, reading)) << d;
+            ASSERT_EQ(reading, engine::Transform::PendingRotationZ(degrees)) << d;
+            ++whole;
+        }
+    EXPECT_GT(whole, 30000);
+    float reading = 0;
+    EXPECT_FALSE(engine::Transform::WholePendingRotationZ({0, 0, 10.5f}, reading));
+    EXPECT_FALSE(engine::Transform::WholePendingRotationZ({0, 0, 10.0009f}, reading));
+    EXPECT_FALSE(engine::Transform::WholePendingRotationZ({0, 0, 172.0f}, reading)) << "not a pending turn";
+    EXPECT_FALSE(engine::Transform::WholePendingRotationZ({10, 0, 0}, reading)) << "not about z alone";
+}
+
 }  // namespace
