@@ -24,6 +24,15 @@ constexpr float kRadToDeg = 180.0f / b2_pi;
 // A turn this far from the angle last written is a turn from its reading
 // (which is within 1e-3 of it, modulo 360) by more than 1e-4.
 constexpr float kClearTurn = 2e-3f;
+// Away from whole degrees the reading lies within 4e-5 of the angle
+// written (Transform::PendingRotationZ), and taking one from the other in
+// floats adds at most 1.6e-5: a turn from the angle written by less than
+// 1e-4 less this, or more than 1e-4 and this, is as much a turn from the
+// reading.
+constexpr float kReadingSpread = 6e-5f;
+// Within 1e-3 of a whole degree the reading may snap to it
+// (Quaternion::WrapDegrees); this is that and the reading's own spread.
+bool ReadingMaySnap(float degrees) { return std::fabs(degrees - std::round(degrees)) < 1.1e-3f; }
 // Ray casts of unbounded length stop here; levels are far smaller.
 constexpr float kLongestRay = 1.0e5f;
 
@@ -553,8 +562,8 @@ void Physics2D::WriteBackBodies() {
         // same within rounding, or rounded to a whole degree within 1e-3
         // (Quaternion::WrapDegrees), modulo 360. A turn well beyond that
         // from the angle written is a turn from the reading too, which then
-        // need not be worked out.
-        // A body at rest near a whole degree reads that degree back.
+        // need not be worked out; nor need the reading of an angle near a
+        // whole degree (a body at rest on its side), which is that degree.
         bool turned;
         if (rigidBody->syncedAnglePending) {
             const float fromWritten = std::fabs(degrees - rigidBody->syncedEuler.z);
@@ -563,6 +572,11 @@ void Physics2D::WriteBackBodies() {
                 turned = true;
             else if (Transform::WholePendingRotationZ(rigidBody->syncedEuler, whole))
                 turned = turnedFrom(whole);
+            else if (!ReadingMaySnap(rigidBody->syncedEuler.z) && fromWritten < 1e-4f - kReadingSpread)
+                turned = false;
+            else if (!ReadingMaySnap(rigidBody->syncedEuler.z) && fromWritten > 1e-4f + kReadingSpread &&
+                     fromWritten < 170.0f)
+                turned = true;
             else
                 turned = turnedFrom(rigidBody->SyncedAngle());
         } else {

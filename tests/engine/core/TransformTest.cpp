@@ -211,4 +211,21 @@ TEST(TransformTest, APendingTurnNearAWholeDegreeReadsAsThatDegree) {
     EXPECT_FALSE(engine::Transform::WholePendingRotationZ({10, 0, 0}, reading)) << "not about z alone";
 }
 
+// The physics decides whether a body turned from the angle it last wrote,
+// without reading it back, when that reading lies within 4e-5 of it (every
+// float angle was checked once; this samples them).
+TEST(TransformTest, APendingTurnAwayFromWholeDegreesReadsWithinItsSpread) {
+    double worst = 0;
+    int sampled = 0;
+    for (int i = -1719000; i <= 1719000; i += 7) {
+        const float d = static_cast<float>(i) * 1e-4f + 1.3e-5f;
+        if (std::fabs(d - std::round(d)) < 1.1e-3f) continue;
+        const float reading = engine::Transform::PendingRotationZ({0, 0, d});
+        worst = std::max(worst, std::fabs(std::remainder(static_cast<double>(reading) - d, 360.0)));
+        ++sampled;
+    }
+    EXPECT_GT(sampled, 100000);
+    EXPECT_LT(worst, 4e-5);
+}
+
 }  // namespace
