@@ -1,10 +1,13 @@
 #include "engine/object/Transform.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <tuple>
+#include <utility>
 
 #include "engine/object/SceneObject.h"
 #include "engine/object/TransformWatch.h"
@@ -14,10 +17,14 @@ namespace engine {
 namespace {
 float SafeInverse(float v) { return v == 0 ? 0 : 1 / v; }
 
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+
 // Quaternion::Euler(degrees), the same product in the same order, with the
 // turns about y and x kept from the last call: 2D objects turn about z
-// only, so those two are the same every time.
-Quaternion EulerKeepingYX(Vector3 degrees) {
+// only, so those two are the same every time. `s` and `c` are the sine and
+// cosine of half the turn about z.
+Quaternion EulerKeepingYX(Vector3 degrees, float s, float c) {
     struct Kept {
         float x = 0;
         float y = 0;
@@ -32,10 +39,22 @@ Quaternion EulerKeepingYX(Vector3 degrees) {
     }
     // Quaternion::AngleAxis(degrees.z, {0, 0, 1}), the same operations
     // without normalising the axis, a unit already (so n.z * s is s).
-    constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-    const float half = degrees.z * kDegToRad * 0.5f;
-    const float s = std::sin(half);
-    return kept.yx * Quaternion{0.0f * s, 0.0f * s, s, std::cos(half)};
+    return kept.yx * Quaternion{0.0f * s, 0.0f * s, s, c};
+}
+
+float HalfTurnZ(Vector3 degrees) { return degrees.z * kDegToRad * 0.5f; }
+
+Quaternion EulerKeepingYX(Vector3 degrees) {
+    const float half = HalfTurnZ(degrees);
+    return EulerKeepingYX(degrees, std::sin(half), std::cos(half));
+}
+
+// A turn about z alone (x and y zeros) within this half angle has a sine of
+// the half angle's sign, zero only at zero, and a positive cosine.
+constexpr float kPendingHalfTurn = 1.5f;
+
+bool CanPend(Vector3 degrees) {
+    return degrees.x == 0 && degrees.y == 0 && std::fabs(HalfTurnZ(degrees)) < kPendingHalfTurn;
 }
 
 // q.EulerAngles(), bit for bit, with the work for a turn about z alone (x
@@ -44,11 +63,35 @@ Quaternion EulerKeepingYX(Vector3 degrees) {
 // sign, as does wrapping it), and only the z angle needs computing.
 Vector3 EulerAnglesOf(const Quaternion& q) {
     if (q.x != 0 || q.y != 0 || !std::isfinite(q.z) || !std::isfinite(q.w)) return q.EulerAngles();
-    constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
     const float sx = std::clamp(-(2 * (q.y * q.z - q.w * q.x)), -1.0f, 1.0f);
     const float ay = 2 * (q.x * q.z + q.w * q.y);
     const float az = std::atan2(2 * (q.x * q.y + q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z));
     return {sx * kRadToDeg, ay * kRadToDeg, Quaternion::WrapDegrees(az * kRadToDeg)};
+}
+
+// EulerAnglesOf(EulerKeepingYX(degrees).Normalized()).x and .y for angles
+// that CanPend, without the sine and cosine: the quaternion's x and y are
+// zeros there, and so are both angles; which zeros (+0 or -0) follows from
+// the signs alone (of x, y, the sine and the cosine, all nonzero values
+// alike), so any sine and cosine of the same signs give the same bits.
+std::pair<float, float> PendingEulerXY(Vector3 degrees) {
+    const float half = HalfTurnZ(degrees);
+    const unsigned key = (std::signbit(degrees.x) ? 1u : 0u) | (std::signbit(degrees.y) ? 2u : 0u) |
+                         (std::signbit(half) ? 4u : 0u) | (half == 0 ? 8u : 0u);
+    struct Known {
+        bool known = false;
+        float x = 0;
+        float y = 0;
+    };
+    thread_local std::array<Known, 16> table{};
+    Known& entry = table[key];
+    if (!entry.known) {
+        const float s = half == 0 ? half : std::copysign(0.5f, half);
+        const Quaternion q = EulerKeepingYX(degrees, s, 0.75f).Normalized();
+        const Vector3 angles = EulerAnglesOf(q);
+        entry = {true, angles.x, angles.y};
+    }
+    return {entry.x, entry.y};
 }
 }  // namespace
 
@@ -84,7 +127,34 @@ void Transform::SetLocalPosition(Vector3 position) {
     Changed();
 }
 
+void Transform::MakePendingRotation() const {
+    localRotation = EulerKeepingYX(pendingEuler).Normalized();
+    rotationPending = false;
+}
+
+bool Transform::PendingRotation(Vector3& degrees) const {
+    if (rotationPending) degrees = pendingEuler;
+    return rotationPending;
+}
+
+float Transform::PendingRotationZ(Vector3 degrees) {
+    // RotationZ of a root: the Euler angles of its local rotation.
+    return EulerAnglesOf(EulerKeepingYX(degrees).Normalized()).z;
+}
+
+bool Transform::WholePendingRotationZ(Vector3 degrees, float& reading) {
+    // The reading is within 1e-4 of the angle (a few roundings of a value
+    // under 172 degrees), so within 1e-3 of the whole degree, where
+    // Quaternion::WrapDegrees snaps it.
+    if (!CanPend(degrees)) return false;
+    const float whole = std::round(degrees.z);
+    if (!(std::fabs(degrees.z - whole) < 8e-4f)) return false;
+    reading = whole < 0 ? whole + 360.0f : whole;
+    return true;
+}
+
 void Transform::SetLocalRotation(Quaternion rotation) {
+    rotationPending = false;
     localRotation = rotation.Normalized();
     Changed();
 }
@@ -139,7 +209,7 @@ void Transform::SetPosition(Vector3 position) {
 Quaternion Transform::Rotation() const {
     if (kept & kRotation) return worldRotation;
     Transform* parent = Parent();
-    worldRotation = parent ? parent->Rotation() * localRotation : localRotation;
+    worldRotation = parent ? parent->Rotation() * LocalRotationNow() : LocalRotationNow();
     kept |= kRotation;
     NoteKept();
     return worldRotation;
@@ -157,12 +227,32 @@ void Transform::SetRotationZ(float degrees) {
 }
 
 void Transform::SetPositionAndRotationZ(Vector3 position, float degrees) {
+    Transform* parent = Parent();
+    if (!parent) {
+        // The Euler angles the setter reads, without making a pending
+        // rotation only for its x and y.
+        Vector3 euler;
+        if (kept & kEuler)
+            euler = worldEuler;
+        else if (rotationPending)
+            std::tie(euler.x, euler.y) = PendingEulerXY(pendingEuler);
+        else
+            euler = EulerAngles();
+        euler.z = degrees;
+        if (CanPend(euler)) {
+            pendingEuler = euler;
+            rotationPending = true;
+            localPosition = position;
+            Changed();
+            return;
+        }
+    }
     Vector3 euler = EulerAngles();
     euler.z = degrees;
     const Quaternion rotation = EulerKeepingYX(euler);
     // The parent's pose does not depend on this one: both parts read it as
     // the separate setters would.
-    Transform* parent = Parent();
+    rotationPending = false;
     localRotation = (parent ? parent->Rotation().Inverse() * rotation : rotation).Normalized();
     localPosition = parent ? parent->InverseTransformPoint(position) : position;
     Changed();
@@ -180,14 +270,14 @@ Vector3 Transform::LossyScale() const {
 void Transform::Rotate(Vector3 degrees, Space space) {
     Quaternion delta = Quaternion::Euler(degrees);
     if (space == Space::Local) {
-        SetLocalRotation(localRotation * delta);
+        SetLocalRotation(LocalRotationNow() * delta);
     } else {
         SetRotation(delta * Rotation());
     }
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 inParent = localPosition + localRotation * Vector3::Scale(localScale, local);
+    Vector3 inParent = localPosition + LocalRotationNow() * Vector3::Scale(localScale, local);
     Transform* parent = Parent();
     return parent ? parent->TransformPoint(inParent) : inParent;
 }
@@ -195,7 +285,7 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Transform* parent = Parent();
     Vector3 inParent = parent ? parent->InverseTransformPoint(world) : world;
-    Vector3 unrotated = localRotation.Inverse() * (inParent - localPosition);
+    Vector3 unrotated = LocalRotationNow().Inverse() * (inParent - localPosition);
     return {unrotated.x * SafeInverse(localScale.x), unrotated.y * SafeInverse(localScale.y),
             unrotated.z * SafeInverse(localScale.z)};
 }

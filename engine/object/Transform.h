@@ -6,6 +6,11 @@
 // current and a level of resting objects reads its poses for free. A
 // service that mirrors poses hears of changes through a TransformWatch,
 // which reaches only the watches of what moved.
+//
+// A root turned about z alone by SetPositionAndRotationZ (the physics
+// write-back, every step) keeps the angles it was given and makes its
+// quaternion when first read: the same quaternion, bit for bit, that the
+// setter would have made at once.
 #include <cstdint>
 
 #include "engine/base/Quaternion.h"
@@ -30,11 +35,11 @@ public:
 
     Vector3 LocalPosition() const { return localPosition; }
     void SetLocalPosition(Vector3 position);
-    Quaternion LocalRotation() const { return localRotation; }
+    Quaternion LocalRotation() const { return LocalRotationNow(); }
     void SetLocalRotation(Quaternion rotation);
     Vector3 LocalScale() const { return localScale; }
     void SetLocalScale(Vector3 scale);
-    Vector3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
+    Vector3 LocalEulerAngles() const { return LocalRotationNow().EulerAngles(); }
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
     Vector3 Position() const;
@@ -49,6 +54,16 @@ public:
     // SetRotationZ(degrees) then SetPosition(position), as one change: for a
     // service that writes whole 2D poses back.
     void SetPositionAndRotationZ(Vector3 position, float degrees);
+    // True while the rotation is kept as the Euler angles (degrees) a root
+    // was given by SetPositionAndRotationZ, its quaternion not yet made.
+    bool PendingRotation(Vector3& degrees) const;
+    // What RotationZ() reads of a root whose pending rotation is `degrees`,
+    // worked out without the transform.
+    static float PendingRotationZ(Vector3 degrees);
+    // The same reading, without working it out, for an angle about z within
+    // 8e-4 of a whole degree: that degree in [0, 360), as the reading snaps
+    // to it (zero's sign aside). False for other angles.
+    static bool WholePendingRotationZ(Vector3 degrees, float& reading);
     // World scale as the product of the local scales up the hierarchy (exact
     // without rotations that mix axes).
     Vector3 LossyScale() const;
@@ -85,6 +100,11 @@ private:
     // watch), so that a change above walks down to it.
     void NoteKept() const;
     void ListWatches() const;
+    const Quaternion& LocalRotationNow() const {
+        if (rotationPending) MakePendingRotation();
+        return localRotation;
+    }
+    void MakePendingRotation() const;
 
     enum Kept : unsigned { kPosition = 1, kRotation = 2, kScale = 4, kEuler = 8 };
     mutable unsigned kept = 0;
@@ -98,7 +118,10 @@ private:
 
     SceneObject* owner;
     Vector3 localPosition;
-    Quaternion localRotation;
+    mutable Quaternion localRotation;
+    // localRotation is owed: the Euler angles to make it from.
+    mutable bool rotationPending = false;
+    Vector3 pendingEuler;
     Vector3 localScale{1, 1, 1};
     unsigned version = 0;
     // The watches on this transform, linked through TransformWatch::next.

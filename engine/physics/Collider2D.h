@@ -76,6 +76,16 @@ protected:
 private:
     friend class Physics2D;
 
+    // Kept by Physics2D, first, next to the component's own fields: the
+    // contact pass reads these of every touching collider at every step.
+    // The creation index.
+    std::uint64_t order = 0;
+    // Slot in Physics2D's list of colliders.
+    std::size_t physicsIndex = 0;
+    // Pairs of the last step that this collider is part of.
+    std::uint32_t touchingCount = 0;
+    Ref<RigidBody2D> attachedBody;
+
     Vector2 offset;
     bool isTrigger = false;
     float friction = 0.4f;
@@ -84,7 +94,6 @@ private:
 
     // Kept by Physics2D.
     Physics2D* physics = nullptr;
-    Ref<RigidBody2D> attachedBody;
     b2Body* ownBody = nullptr;  // the static body of a collider without a rigid body
     std::vector<b2Fixture*> fixtures;
     bool needsBuild = true;
@@ -98,12 +107,6 @@ private:
     std::uint64_t syncedStamp = ~std::uint64_t{0};
     // Lists this in Physics2D's changes when the transform moves.
     TransformWatch watch{*this};
-    // The creation index, kept beside the slot: the contact pass reads both.
-    std::uint64_t order = 0;
-    // Slot in Physics2D's list of colliders.
-    std::size_t physicsIndex = 0;
-    // Pairs of the last step that this collider is part of.
-    std::uint32_t touchingCount = 0;
 };
 
 }  // namespace engine

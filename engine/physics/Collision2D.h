@@ -1,23 +1,14 @@
 #pragma once
 // What a collision hook receives, seen from the receiving side. The pointers
 // are good for the duration of the hook; keep a Ref to hold on to any of them.
-#include <span>
-
 #include "engine/base/Vector2.h"
+#include "engine/physics/ContactPoints2D.h"
 
 namespace engine {
 
 class Collider2D;
 class RigidBody2D;
 class SceneObject;
-
-struct ContactPoint2D {
-    Vector2 point;
-    // Points from the other collider towards the receiving one.
-    Vector2 normal;
-    // Negative while the shapes overlap.
-    float separation = 0;
-};
 
 class Collision2D {
 public:
@@ -26,8 +17,8 @@ public:
     RigidBody2D* rigidBody = nullptr;
     // The receiving side's own collider.
     Collider2D* ownCollider = nullptr;
-    // Empty when the collision ends.
-    std::span<const ContactPoint2D> contacts;
+    // Empty when the collision ends. Worked out when first read.
+    ContactPoints2D contacts;
     // The other side's velocity minus the receiving side's.
     Vector2 relativeVelocity;
 

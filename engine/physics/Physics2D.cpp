@@ -21,6 +21,18 @@ namespace {
 
 constexpr float kDegToRad = b2_pi / 180.0f;
 constexpr float kRadToDeg = 180.0f / b2_pi;
+// A turn this far from the angle last written is a turn from its reading
+// (which is within 1e-3 of it, modulo 360) by more than 1e-4.
+constexpr float kClearTurn = 2e-3f;
+// Away from whole degrees the reading lies within 4e-5 of the angle
+// written (Transform::PendingRotationZ), and taking one from the other in
+// floats adds at most 1.6e-5: a turn from the angle written by less than
+// 1e-4 less this, or more than 1e-4 and this, is as much a turn from the
+// reading.
+constexpr float kReadingSpread = 6e-5f;
+// Within 1e-3 of a whole degree the reading may snap to it
+// (Quaternion::WrapDegrees); this is that and the reading's own spread.
+bool ReadingMaySnap(float degrees) { return std::fabs(degrees - std::round(degrees)) < 1.1e-3f; }
 // Ray casts of unbounded length stop here; levels are far smaller.
 constexpr float kLongestRay = 1.0e5f;
 
@@ -115,8 +127,31 @@ void QueryBox(b2World& world, b2Vec2 lower, b2Vec2 upper, Visit visit) {
 
 }  // namespace
 
-Physics2D::Physics2D(EngineContext& engine) : EngineService(engine), world(std::make_unique<b2World>(ToB2(engine.GetProject().gravity))) {
+// What b2Contact::GetWorldManifold reads.
+struct Physics2D::ContactRecord {
+    b2Manifold manifold;
+    b2Transform transformA;
+    b2Transform transformB;
+    float radiusA;
+    float radiusB;
+};
+
+// Box2D tells of every touching contact it destroys, whoever asked for it.
+class Physics2D::ContactEnds : public b2ContactListener {
+public:
+    explicit ContactEnds(Physics2D& physics) : physics(physics) {}
+    void EndContact(b2Contact*) override { physics.BeforeWorldChange(); }
+
+private:
+    Physics2D& physics;
+};
+
+Physics2D::Physics2D(EngineContext& engine)
+    : EngineService(engine),
+      contactEnds(std::make_unique<ContactEnds>(*this)),
+      world(std::make_unique<b2World>(ToB2(engine.GetProject().gravity))) {
     world->SetAutoClearForces(true);
+    world->SetContactListener(contactEnds.get());
     candidates.reserve(64);
     ReadSceneGravity(engine.ActiveScene());
     sceneChangedId = engine.activeSceneChanged.Add([this](const std::string&, Scene& scene) { ReadSceneGravity(scene); });
@@ -124,6 +159,7 @@ Physics2D::Physics2D(EngineContext& engine) : EngineService(engine), world(std::
 
 Physics2D::~Physics2D() {
     engine.activeSceneChanged.Remove(sceneChangedId);
+    world->SetContactListener(nullptr);
     // Components that still point here belong to scenes torn down without
     // lifecycle calls; the world frees their bodies.
 }
@@ -173,7 +209,7 @@ void Physics2D::AddBody(RigidBody2D& rigidBody) {
     rigidBody.physics = this;
     rigidBody.body = world->CreateBody(&def);
     rigidBody.syncedPosition = position.XY();
-    rigidBody.syncedAngle = angle;
+    rigidBody.SetSyncedAngle(angle);
     rigidBody.wasSleeping = !rigidBody.body->IsAwake();
     rigidBody.ApplyMass();
     rigidBody.physicsIndex = bodies.size();
@@ -332,12 +368,13 @@ void Physics2D::SyncBody(RigidBody2D& rigidBody) {
     Vector3 position = transform.Position();
     float angle = transform.RotationZ();
     if (position.x == rigidBody.syncedPosition.x && position.y == rigidBody.syncedPosition.y &&
-        angle == rigidBody.syncedAngle)
+        angle == rigidBody.SyncedAngle())
         return;
+    BeforeWorldChange();
     body->SetTransform({position.x, position.y}, angle * kDegToRad);
     if (body->GetType() != b2_staticBody) body->SetAwake(true);
     rigidBody.syncedPosition = position.XY();
-    rigidBody.syncedAngle = angle;
+    rigidBody.SetSyncedAngle(angle);
 }
 
 void Physics2D::SyncCollider(Collider2D& collider) {
@@ -362,6 +399,7 @@ void Physics2D::SyncCollider(Collider2D& collider) {
             float angle = transform.RotationZ();
             if (position.x != collider.ownBodyPosition.x || position.y != collider.ownBodyPosition.y ||
                 angle != collider.ownBodyAngle) {
+                BeforeWorldChange();
                 collider.ownBody->SetTransform({position.x, position.y}, angle * kDegToRad);
                 collider.ownBodyPosition = position.XY();
                 collider.ownBodyAngle = angle;
@@ -396,6 +434,7 @@ void Physics2D::BuildFixtures(Collider2D& collider) {
             def.angle = angle * kDegToRad;
             collider.ownBody = world->CreateBody(&def);
         } else {
+            BeforeWorldChange();
             collider.ownBody->SetTransform({position.x, position.y}, angle * kDegToRad);
         }
         collider.ownBodyPosition = position.XY();
@@ -466,6 +505,8 @@ void Physics2D::DestroyFixtures(Collider2D& collider) {
 // ---- the step
 
 void Physics2D::PhysicsStep(float fixedStep) {
+    // The last step's contacts are no longer read.
+    contactsAsStepped = false;
     CloseHoles();
     SyncTransforms();
 
@@ -512,14 +553,48 @@ void Physics2D::WriteBackBodies() {
         // when the rotation is written. Turn and move are one change, the
         // turn using the Euler angles the last reading kept. Within half a
         // turn the remainder is the difference itself, exactly.
-        const float difference = degrees - rigidBody->syncedAngle;
-        const float turn = std::fabs(difference) <= 180.0f ? difference : std::remainder(difference, 360.0f);
-        const bool turned = std::fabs(turn) > 1e-4f;
+        auto turnedFrom = [degrees](float synced) {
+            const float difference = degrees - synced;
+            const float turn = std::fabs(difference) <= 180.0f ? difference : std::remainder(difference, 360.0f);
+            return std::fabs(turn) > 1e-4f;
+        };
+        // A pending synced angle is the angle last written, read back: the
+        // same within rounding, or rounded to a whole degree within 1e-3
+        // (Quaternion::WrapDegrees), modulo 360. A turn well beyond that
+        // from the angle written is a turn from the reading too, which then
+        // need not be worked out; nor need the reading of an angle near a
+        // whole degree (a body at rest on its side), which is that degree.
+        bool turned;
+        if (rigidBody->syncedAnglePending) {
+            const float fromWritten = std::fabs(degrees - rigidBody->syncedEuler.z);
+            float whole = 0;
+            if (fromWritten > kClearTurn && fromWritten < 170.0f)
+                turned = true;
+            else if (Transform::WholePendingRotationZ(rigidBody->syncedEuler, whole))
+                turned = turnedFrom(whole);
+            else if (!ReadingMaySnap(rigidBody->syncedEuler.z) && fromWritten < 1e-4f - kReadingSpread)
+                turned = false;
+            else if (!ReadingMaySnap(rigidBody->syncedEuler.z) && fromWritten > 1e-4f + kReadingSpread &&
+                     fromWritten < 170.0f)
+                turned = true;
+            else
+                turned = turnedFrom(rigidBody->SyncedAngle());
+        } else {
+            turned = turnedFrom(rigidBody->syncedAngle);
+        }
         if (turned)
             transform.SetPositionAndRotationZ({position.x, position.y, z}, degrees);
         else
             transform.SetPosition({position.x, position.y, z});
-        if (turned) rigidBody->syncedAngle = transform.RotationZ();
+        if (turned) {
+            Vector3 pending;
+            if (transform.PendingRotation(pending)) {
+                rigidBody->syncedAnglePending = true;
+                rigidBody->syncedEuler = pending;
+            } else {
+                rigidBody->SetSyncedAngle(transform.RotationZ());
+            }
+        }
         // Reading the pose keeps it, and so lets a change above reach the
         // watches again.
         rigidBody->syncedPosition = transform.Position().XY();
@@ -554,7 +629,7 @@ void Physics2D::PollSleep() {
 
 void Physics2D::CollectPairs() {
     stepPairs.clear();
-    stepPoints.clear();
+    stepContacts.clear();
     for (b2Contact* contact = world->GetContactList(); contact; contact = contact->GetNext()) {
         if (!contact->IsTouching() || !contact->IsEnabled()) continue;
         const b2Fixture* fixtureA = contact->GetFixtureA();
@@ -569,18 +644,12 @@ void Physics2D::CollectPairs() {
         pair.b = swap ? first : second;
         pair.key = {pair.a->order, pair.b->order};
         pair.trigger = fixtureA->IsSensor() || fixtureB->IsSensor();
-        pair.firstPoint = static_cast<std::uint32_t>(stepPoints.size());
+        pair.firstRecord = static_cast<std::uint32_t>(stepContacts.size());
         if (!pair.trigger) {
-            b2WorldManifold manifold;
-            contact->GetWorldManifold(&manifold);
-            // Box2D's normal points from fixture A to fixture B; ours from b to a.
-            Vector2 normal = FromB2(manifold.normal);
-            if (!swap) normal = -normal;
-            int count = contact->GetManifold()->pointCount;
-            for (int i = 0; i < count; ++i)
-                stepPoints.push_back({FromB2(manifold.points[i]), normal, manifold.separations[i]});
+            stepContacts.push_back({contact, !swap});
+            pair.recordCount = 1;
+            pair.pointCount = static_cast<std::uint32_t>(contact->GetManifold()->pointCount);
         }
-        pair.pointCount = static_cast<std::uint32_t>(stepPoints.size()) - pair.firstPoint;
     }
     // A collider of several pieces touches with several contacts: one pair.
     // The order depends only on the keys in Box2D's order, which stays the
@@ -634,20 +703,23 @@ void Physics2D::CollectPairs() {
         pair.a = head.a;
         pair.b = head.b;
         pair.trigger = head.trigger;
-        pair.firstPoint = head.firstPoint;
+        pair.firstRecord = head.firstRecord;
+        pair.recordCount = head.recordCount;
         pair.pointCount = head.pointCount;
         std::size_t j = i + 1;
         if (j < contactCount && stepPairs[stepOrder[j]].key == pair.key) {
-            pair.firstPoint = static_cast<std::uint32_t>(stepPoints.size());
+            pair.firstRecord = static_cast<std::uint32_t>(stepContacts.size());
+            pair.pointCount = 0;
             for (j = i; j < contactCount && stepPairs[stepOrder[j]].key == pair.key; ++j) {
                 const Pair& part = stepPairs[stepOrder[j]];
-                for (std::uint32_t k = part.firstPoint; k < part.firstPoint + part.pointCount; ++k) {
-                    const ContactPoint2D point = stepPoints[k];
-                    stepPoints.push_back(point);
+                for (std::uint32_t k = part.firstRecord; k < part.firstRecord + part.recordCount; ++k) {
+                    const StepContact record = stepContacts[k];
+                    stepContacts.push_back(record);
                 }
+                pair.pointCount += part.pointCount;
                 pair.trigger = pair.trigger || part.trigger;
             }
-            pair.pointCount = static_cast<std::uint32_t>(stepPoints.size()) - pair.firstPoint;
+            pair.recordCount = static_cast<std::uint32_t>(stepContacts.size()) - pair.firstRecord;
         }
         i = j;
 
@@ -672,7 +744,7 @@ void Physics2D::CollectPairs() {
     }
     while (o < touching.size()) ends(touching[o++]);
     touching.swap(next);
-    touchingPoints.swap(stepPoints);
+    touchingContacts.swap(stepContacts);
 }
 
 Physics2D::ContactEvent Physics2D::MakeEvent(EventKind kind, const Pair& pair, bool trigger, bool toA, bool toB,
@@ -694,10 +766,26 @@ Physics2D::Pair* Physics2D::FindTouching(const PairKey& key) {
 }
 
 void Physics2D::DispatchContacts() {
+    ++contactRound;
+    contactsAsStepped = true;
     // Ends first, then begins, then stays; by pair within each.
     for (std::vector<ContactEvent>& list : events) {
         for (const ContactEvent& event : list) Dispatch(event);
         list.clear();
+    }
+    contactsAsStepped = false;
+    ++contactRound;
+}
+
+void Physics2D::KeepContactRecords() {
+    contactsAsStepped = false;
+    touchingRecords.clear();
+    for (const StepContact& step : touchingContacts) {
+        const b2Fixture* fixtureA = step.contact->GetFixtureA();
+        const b2Fixture* fixtureB = step.contact->GetFixtureB();
+        touchingRecords.push_back({*step.contact->GetManifold(), fixtureA->GetBody()->GetTransform(),
+                                   fixtureB->GetBody()->GetTransform(), fixtureA->GetShape()->m_radius,
+                                   fixtureB->GetShape()->m_radius});
     }
 }
 
@@ -752,20 +840,35 @@ void Physics2D::Deliver(EventKind kind, bool trigger, Collider2D& receiver, Coll
         collision.rigidBody = other.attachedBody.Get();
         collision.ownCollider = &receiver;
         collision.relativeVelocity = VelocityOf(collision.rigidBody) - VelocityOf(body);
-        if (pair && pair->pointCount > 0) {
-            const ContactPoint2D* points = touchingPoints.data() + pair->firstPoint;
-            if (receiverIsA) {
-                collision.contacts = {points, pair->pointCount};
-            } else {
-                flippedPoints.resize(pair->pointCount);
-                for (std::uint32_t i = 0; i < pair->pointCount; ++i)
-                    flippedPoints[i] = {points[i].point, -points[i].normal, points[i].separation};
-                collision.contacts = flippedPoints;
-            }
-        }
+        if (pair && pair->pointCount > 0)
+            collision.contacts = {this, contactRound, pair->firstRecord, pair->recordCount, pair->pointCount, !receiverIsA};
     }
     DeliverTo(own, kind, trigger, other, otherSlot, collision);
     if (bodyObject && Live(otherSlot)) DeliverTo(*bodyObject, kind, trigger, other, otherSlot, collision);
+}
+
+void Physics2D::FillContactPoints(std::uint64_t round, std::uint32_t firstRecord, std::uint32_t recordCount,
+                                  bool flip, std::vector<ContactPoint2D>& out) const {
+    out.clear();
+    // A Collision2D kept past its hook reads as no points.
+    if (round != contactRound || std::size_t{firstRecord} + recordCount > touchingContacts.size()) return;
+    for (std::uint32_t r = firstRecord; r < firstRecord + recordCount; ++r) {
+        b2WorldManifold manifold;
+        if (contactsAsStepped) {
+            touchingContacts[r].contact->GetWorldManifold(&manifold);
+        } else {
+            const ContactRecord& record = touchingRecords[r];
+            manifold.Initialize(&record.manifold, record.transformA, record.radiusA, record.transformB,
+                                record.radiusB);
+        }
+        Vector2 normal = FromB2(manifold.normal);
+        if (touchingContacts[r].turn) normal = -normal;
+        if (flip) normal = -normal;
+        const int count = contactsAsStepped ? touchingContacts[r].contact->GetManifold()->pointCount
+                                            : touchingRecords[r].manifold.pointCount;
+        for (int i = 0; i < count; ++i)
+            out.push_back({FromB2(manifold.points[i]), normal, manifold.separations[i]});
+    }
 }
 
 Vector2 Physics2D::VelocityOf(const RigidBody2D* body) {

@@ -35,6 +35,7 @@
 #include "engine/physics/RayHit2D.h"
 
 class b2World;
+class b2Contact;
 
 namespace engine {
 
@@ -81,6 +82,7 @@ public:
 private:
     friend class Collider2D;
     friend class RigidBody2D;
+    friend class ContactPoints2D;
 
     struct PairKey {
         std::uint64_t a = 0;
@@ -95,10 +97,24 @@ private:
         // Each side has had its begin; only such sides get the end.
         bool announcedA = false;
         bool announcedB = false;
-        // Range in the step's point buffer; normals point from b towards a.
-        std::uint32_t firstPoint = 0;
+        // Range in the step's contacts, and the points they make.
+        std::uint32_t firstRecord = 0;
+        std::uint32_t recordCount = 0;
         std::uint32_t pointCount = 0;
     };
+    // Contact points are worked out only for a hook that reads them, from
+    // Box2D's contact as the step left it: while the contacts are delivered,
+    // the first change to the world (a body moved, a contact destroyed)
+    // copies what the points are made of, so that they read the same as if
+    // they had been worked out at once.
+    struct StepContact {
+        const b2Contact* contact;
+        // Box2D's normal points from fixture A to fixture B; a pair's from b
+        // to a: turned round when fixture A is the pair's a.
+        bool turn;
+    };
+    struct ContactRecord;
+    class ContactEnds;
     // In the order of delivery within a step.
     enum class EventKind { End, Begin, Stay };
     struct ContactEvent {
@@ -135,6 +151,15 @@ private:
     void CollectPairs();
     void DispatchContacts();
     void Dispatch(const ContactEvent& event);
+    // The points of a pair's records, normals from b towards a (or, flipped,
+    // from a towards b).
+    void FillContactPoints(std::uint64_t step, std::uint32_t firstRecord, std::uint32_t recordCount, bool flip,
+                           std::vector<ContactPoint2D>& out) const;
+    // Called before anything changes a body's pose or destroys a contact.
+    void BeforeWorldChange() {
+        if (contactsAsStepped) KeepContactRecords();
+    }
+    void KeepContactRecords();
     // `otherSlot` is the other's slot in `colliderLives`: slots are reused
     // only at the next step, so it tells whether a hook destroyed the other.
     void Deliver(EventKind kind, bool trigger, Collider2D& receiver, Collider2D& other, std::size_t otherSlot,
@@ -159,6 +184,7 @@ private:
     void SortCandidates();
     void ReadSceneGravity(Scene& scene);
 
+    std::unique_ptr<ContactEnds> contactEnds;
     std::unique_ptr<b2World> world;
     std::vector<RigidBody2D*> bodies;
     std::vector<Collider2D*> colliders;
@@ -173,14 +199,19 @@ private:
     std::vector<std::uint32_t> stepOrder;
     // Packed keys with their places in Box2D's order, for sorting.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> packedKeys;
-    std::vector<ContactPoint2D> touchingPoints;
-    std::vector<ContactPoint2D> stepPoints;
+    std::vector<StepContact> touchingContacts;
+    std::vector<StepContact> stepContacts;
+    // Copies of `touchingContacts`, made once the world changed.
+    std::vector<ContactRecord> touchingRecords;
+    // The contacts are as the step left them (while they are delivered).
+    bool contactsAsStepped = false;
+    // Counts the deliveries of contacts: points are read only during their own.
+    std::uint64_t contactRound = 0;
     std::vector<Pair> mergedPairs;
     // The step's events by kind, in the order of EventKind.
     std::array<std::vector<ContactEvent>, 3> events;
     std::vector<ContactEvent>& EventsOf(EventKind kind) { return events[static_cast<std::size_t>(kind)]; }
     std::vector<Candidate> candidates;
-    std::vector<ContactPoint2D> flippedPoints;
     std::vector<Ref<RigidBody2D>> sleepChanges;
     // Kinematic bodies given a move target this step, with their velocity before.
     std::vector<std::pair<RigidBody2D*, Vector2>> moved;

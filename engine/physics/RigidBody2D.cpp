@@ -130,6 +130,7 @@ void RigidBody2D::SetPosition(Vector2 value) {
     Transform& transform = GetTransform();
     transform.SetPosition({value.x, value.y, transform.Position().z});
     if (!body) return;
+    physics->BeforeWorldChange();
     body->SetTransform({value.x, value.y}, body->GetAngle());
     if (body->GetType() != b2_staticBody) body->SetAwake(true);
     syncedPosition = transform.Position().XY();
@@ -139,9 +140,18 @@ void RigidBody2D::SetRotation(float degrees) {
     Transform& transform = GetTransform();
     transform.SetRotationZ(degrees);
     if (!body) return;
+    physics->BeforeWorldChange();
     body->SetTransform(body->GetPosition(), degrees * kDegToRad);
     if (body->GetType() != b2_staticBody) body->SetAwake(true);
-    syncedAngle = transform.RotationZ();
+    SetSyncedAngle(transform.RotationZ());
+}
+
+float RigidBody2D::SyncedAngle() {
+    if (syncedAnglePending) {
+        syncedAngle = Transform::PendingRotationZ(syncedEuler);
+        syncedAnglePending = false;
+    }
+    return syncedAngle;
 }
 
 void RigidBody2D::MovePosition(Vector2 target) {

@@ -105,7 +105,17 @@ private:
     Physics2D* physics = nullptr;
     b2Body* body = nullptr;
     Vector2 syncedPosition;
+    // The transform's RotationZ when last copied to or from the body; while
+    // `syncedAnglePending`, that of the transform's pending rotation
+    // `syncedEuler`, worked out when first needed.
     float syncedAngle = 0;
+    bool syncedAnglePending = false;
+    Vector3 syncedEuler;
+    float SyncedAngle();
+    void SetSyncedAngle(float degrees) {
+        syncedAngle = degrees;
+        syncedAnglePending = false;
+    }
     // The transform's WorldStamp when it was last copied to or from the body.
     std::uint64_t syncedStamp = ~std::uint64_t{0};
     // Lists this in Physics2D's changes when the transform moves.

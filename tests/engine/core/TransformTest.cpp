@@ -109,4 +109,123 @@ TEST(TransformTest, KeptEulerAnglesAndTurnsAboutZMatchTheQuaternionsBitForBit) {
     EXPECT_EQ(qbits(transform.Rotation()), qbits(turned));
 }
 
+// SetPositionAndRotationZ on a root keeps the angle and makes the quaternion
+// when it is read; a chain of such writes, read in any way afterwards (or
+// after a new parent, or overwritten), must give the bits of the quaternions
+// made at once: each from the Euler angles of the one before.
+TEST(TransformTest, TurnsAboutZWrittenAsAnglesReadAsTheQuaternionsMadeAtOnce) {
+    using engine::Quaternion;
+    auto qbits = [](Quaternion q) {
+        return std::array<std::uint32_t, 4>{std::bit_cast<std::uint32_t>(q.x), std::bit_cast<std::uint32_t>(q.y),
+                                            std::bit_cast<std::uint32_t>(q.z), std::bit_cast<std::uint32_t>(q.w)};
+    };
+    auto bits = [](Vector3 v) {
+        return std::array<std::uint32_t, 3>{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                                            std::bit_cast<std::uint32_t>(v.z)};
+    };
+    enum class Read { Rotation, Euler, RotationZ, Local, PointOfChild, NewParent, Overwritten, Rotated };
+    const std::vector<float> chain{0.0f, -0.0f, 1e-7f, -3.5f, 171.5f, -171.5f, 172.0f, 10.25f, -1e-30f, 90, -0.3f};
+    Engine engine;
+    SceneObject& turnedParent = engine.CreateObject("Parent");
+    turnedParent.GetTransform().SetEulerAngles({0, 0, 33});
+    for (Read read : {Read::Rotation, Read::Euler, Read::RotationZ, Read::Local, Read::PointOfChild, Read::NewParent,
+                      Read::Overwritten, Read::Rotated})
+        for (float startSign : {1.0f, -1.0f})
+            for (std::size_t length = 1; length <= chain.size(); ++length) {
+                SCOPED_TRACE(testing::Message() << "read " << static_cast<int>(read) << ", start " << startSign
+                                                << ", writes " << length);
+                SceneObject& object = engine.CreateObject("Turner");
+                SceneObject& child = engine.CreateObject("Child", &object);
+                child.GetTransform().SetLocalPosition({1, 2, 0});
+                engine::Transform& transform = object.GetTransform();
+                Quaternion expected{0.0f * startSign, -0.0f * startSign, 0.0f, startSign};
+                transform.SetLocalRotation(expected);
+                expected = expected.Normalized();
+                for (std::size_t i = 0; i < length; ++i) {
+                    const Vector3 before = expected.EulerAngles();
+                    expected = Quaternion::Euler({before.x, before.y, chain[i]}).Normalized();
+                    transform.SetPositionAndRotationZ({static_cast<float>(i), 0, 0}, chain[i]);
+                }
+                switch (read) {
+                case Read::Rotation: ASSERT_EQ(qbits(transform.Rotation()), qbits(expected)); break;
+                case Read::Euler: ASSERT_EQ(bits(transform.EulerAngles()), bits(expected.EulerAngles())); break;
+                case Read::RotationZ: {
+                    // Beyond a half angle of 1.5 radians the quaternion is made at once.
+                    Vector3 pending;
+                    ASSERT_EQ(transform.PendingRotation(pending), std::fabs(chain[length - 1]) < 171.8f);
+                    const float z = transform.PendingRotation(pending) ? engine::Transform::PendingRotationZ(pending)
+                                                                       : expected.EulerAngles().z;
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(transform.RotationZ()),
+                              std::bit_cast<std::uint32_t>(expected.EulerAngles().z));
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(z), std::bit_cast<std::uint32_t>(transform.RotationZ()));
+                    break;
+                }
+                case Read::Local: ASSERT_EQ(qbits(transform.LocalRotation()), qbits(expected)); break;
+                case Read::PointOfChild: {
+                    const Vector3 at = Vector3{static_cast<float>(length - 1), 0, 0} + expected * Vector3{1, 2, 0};
+                    ASSERT_EQ(bits(child.GetTransform().Position()), bits(at));
+                    break;
+                }
+                case Read::NewParent:
+                    // The local rotation was made as a root's, whatever the parent is when it is read.
+                    object.SetParent(&turnedParent, false);
+                    ASSERT_EQ(qbits(transform.LocalRotation()), qbits(expected));
+                    ASSERT_EQ(qbits(transform.Rotation()), qbits(turnedParent.GetTransform().Rotation() * expected));
+                    break;
+                case Read::Overwritten:
+                    transform.SetRotation(Quaternion::Euler({0, 0, 12}));
+                    ASSERT_EQ(qbits(transform.Rotation()), qbits(Quaternion::Euler({0, 0, 12}).Normalized()));
+                    break;
+                case Read::Rotated:
+                    transform.Rotate({0, 0, 5});
+                    ASSERT_EQ(qbits(transform.Rotation()), qbits((expected * Quaternion::Euler({0, 0, 5})).Normalized()));
+                    break;
+                }
+            }
+}
+
+// The physics reads a pending turn near a whole degree without working it
+// out: it must be the reading's value.
+TEST(TransformTest, APendingTurnNearAWholeDegreeReadsAsThatDegree) {
+    std::vector<float> angles{0.0f, -0.0f, 1e-30f, -1e-30f, 1e-7f, -1e-7f, 7.9e-4f, -7.9e-4f};
+    for (int whole = -171; whole <= 171; ++whole)
+        for (int i = 0; i <= 100; ++i) angles.push_back(static_cast<float>(whole) - 7.9e-4f + 1.58e-5f * static_cast<float>(i));
+    for (float exponent = -40; exponent < -10.3f; exponent += 0.01f) {
+        angles.push_back(std::exp2(exponent));
+        angles.push_back(-std::exp2(exponent));
+    }
+    int whole = 0;
+    for (float d : angles)
+        for (float zeroX : {0.0f, -0.0f}) {
+            const Vector3 degrees{zeroX, 0.0f, d};
+            float reading = -1;
+            ASSERT_TRUE(engine::Transform::WholePendingRotationZ(degrees, reading)) << d;
+            ASSERT_EQ(reading, engine::Transform::PendingRotationZ(degrees)) << d;
+            ++whole;
+        }
+    EXPECT_GT(whole, 30000);
+    float reading = 0;
+    EXPECT_FALSE(engine::Transform::WholePendingRotationZ({0, 0, 10.5f}, reading));
+    EXPECT_FALSE(engine::Transform::WholePendingRotationZ({0, 0, 10.0009f}, reading));
+    EXPECT_FALSE(engine::Transform::WholePendingRotationZ({0, 0, 172.0f}, reading)) << "not a pending turn";
+    EXPECT_FALSE(engine::Transform::WholePendingRotationZ({10, 0, 0}, reading)) << "not about z alone";
+}
+
+// The physics decides whether a body turned from the angle it last wrote,
+// without reading it back, when that reading lies within 4e-5 of it (every
+// float angle was checked once; this samples them).
+TEST(TransformTest, APendingTurnAwayFromWholeDegreesReadsWithinItsSpread) {
+    double worst = 0;
+    int sampled = 0;
+    for (int i = -1719000; i <= 1719000; i += 7) {
+        const float d = static_cast<float>(i) * 1e-4f + 1.3e-5f;
+        if (std::fabs(d - std::round(d)) < 1.1e-3f) continue;
+        const float reading = engine::Transform::PendingRotationZ({0, 0, d});
+        worst = std::max(worst, std::fabs(std::remainder(static_cast<double>(reading) - d, 360.0)));
+        ++sampled;
+    }
+    EXPECT_GT(sampled, 100000);
+    EXPECT_LT(worst, 4e-5);
+}
+
 }  // namespace

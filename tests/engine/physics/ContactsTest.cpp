@@ -195,3 +195,86 @@ TEST_F(ContactsTest, ReceiversAddedToOrDestroyedOnAnObjectCountFromThatMoment) {
 }
 
 }  // namespace
+
+// Reads the points of every stay, and may change the world after reading.
+class PointReader : public Component {
+public:
+    std::vector<std::vector<ContactPoint2D>> seen;
+    std::function<void()> afterReading;
+
+protected:
+    void OnCollisionStaying(const Collision2D& collision) override {
+        seen.emplace_back(collision.contacts.begin(), collision.contacts.end());
+        if (afterReading) afterReading();
+    }
+};
+
+// Contact points are worked out when a hook reads them; a hook that moves a
+// body or takes it out of the world before the other side reads must not
+// change what the other side reads: the points as the step left them.
+TEST_F(ContactsTest, BothSidesReadTheStepsPointsWhateverAHookChangedBefore) {
+    struct Case {
+        const char* name;
+        std::function<void(RigidBody2D&, BoxCollider2D&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](RigidBody2D&, BoxCollider2D&) {}},
+        {"the crate moved", [](RigidBody2D& body, BoxCollider2D&) { body.SetPosition({3, 4}); }},
+        {"the crate turned", [](RigidBody2D& body, BoxCollider2D&) { body.SetRotation(30); }},
+        {"the crate out of the simulation", [](RigidBody2D& body, BoxCollider2D&) { body.SetSimulated(false); }},
+        {"another contact of the crate destroyed", [](RigidBody2D&, BoxCollider2D& wall) { wall.SetEnabled(false); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Engine world;
+        // Made first, the ground's side of the pair hears each stay first.
+        SceneObject& ground = MakeObject(world, "Ground", {0, -0.5f});
+        AddBox(ground, {10, 1});
+        auto& groundReader = ground.AddComponent<PointReader>();
+        SceneObject& crate = MakeObject(world, "Crate", {0, 0.5f});
+        AddBox(crate, {1, 1});
+        auto& body = crate.AddComponent<RigidBody2D>();
+        body.SetSleepMode(BodySleep::Never);
+        auto& crateReader = crate.AddComponent<PointReader>();
+        SceneObject& wall = MakeObject(world, "Wall", {0.99f, 0.5f});
+        auto& wallBox = AddBox(wall, {1, 1});
+        for (int i = 0; i < 10; ++i) world.RunFrame(kStep);
+        ASSERT_FALSE(groundReader.seen.empty());
+
+        groundReader.seen.clear();
+        crateReader.seen.clear();
+        groundReader.afterReading = [&] { test.change(body, wallBox); };
+        world.RunFrame(kStep);
+        groundReader.afterReading = nullptr;
+        ASSERT_EQ(groundReader.seen.size(), 1u);
+        const std::vector<ContactPoint2D>& before = groundReader.seen.front();
+        ASSERT_FALSE(before.empty());
+        for (const ContactPoint2D& point : before) EXPECT_NEAR(point.normal.y, -1, 1e-4f);
+        // The crate's side comes after the change; its stay is still due.
+        ASSERT_FALSE(crateReader.seen.empty());
+        const std::vector<ContactPoint2D>& after = crateReader.seen.front();
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(after[i].point.x, before[i].point.x);
+            EXPECT_EQ(after[i].point.y, before[i].point.y);
+            EXPECT_EQ(after[i].normal.x, -before[i].normal.x);
+            EXPECT_EQ(after[i].normal.y, -before[i].normal.y);
+            EXPECT_EQ(after[i].separation, before[i].separation);
+        }
+    }
+}
+
+// A Collision2D kept past its hook reads as no points rather than reaching
+// into contacts Box2D has since moved or freed.
+TEST_F(ContactsTest, ACollisionKeptPastItsHookReadsNoPoints) {
+    SceneObject& ground = MakeObject(engine, "Ground", {0, -0.5f});
+    AddBox(ground, {10, 1});
+    SceneObject& crate = MakeObject(engine, "Crate", {0, 0.5f});
+    AddBox(crate, {1, 1});
+    crate.AddComponent<RigidBody2D>();
+    auto& crateLog = AddLog(crate, "crate", lines);
+    Steps(5);
+    ASSERT_FALSE(crateLog.began.empty());
+    ASSERT_FALSE(crateLog.beganPoints.front().empty()) << "read in the hook";
+    EXPECT_TRUE(crateLog.began.front().contacts.empty()) << "read after it";
+}
