@@ -227,7 +227,8 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
         // A whole scene: its roots are released in order, the objects ahead
         // asked for from memory.
         Scene& scene = *holders[0];
-        SceneObject::ForEachPrefetched(scene.roots, SceneObject::kAllPrefetchStages, [](std::unique_ptr<SceneObject>& root) { root.reset(); });
+        SceneObject::ForEachPrefetched(scene.roots, SceneObject::kAllPrefetchStages,
+                                       [](std::unique_ptr<SceneObject>& root) { root.reset(); });
         scene.roots.clear();
         return;
     }

@@ -559,24 +559,23 @@ void Physics2D::WriteBackBodies() {
             return std::fabs(turn) > 1e-4f;
         };
         // A pending synced angle is the angle last written, read back: the
-        // same within rounding, or rounded to a whole degree within 1e-3
-        // (Quaternion::WrapDegrees), modulo 360. A turn well beyond that
-        // from the angle written is a turn from the reading too, which then
-        // need not be worked out; nor need the reading of an angle near a
-        // whole degree (a body at rest on its side), which is that degree.
+        // same within its spread, or snapped to a whole degree near one,
+        // modulo 360. A turn from the angle written clearly beyond (or
+        // within) the threshold, that spread allowed for, is as much a turn
+        // from the reading, which then need not be worked out; nor need the
+        // reading of an angle near a whole degree (a body at rest on its
+        // side), which is that degree.
         bool turned;
         if (rigidBody->syncedAnglePending) {
             const float fromWritten = std::fabs(degrees - rigidBody->syncedEuler.z);
+            const bool maySnap = ReadingMaySnap(rigidBody->syncedEuler.z);
             float whole = 0;
-            if (fromWritten > kClearTurn && fromWritten < 170.0f)
+            if (fromWritten > (maySnap ? kClearTurn : 1e-4f + kReadingSpread) && fromWritten < 170.0f)
                 turned = true;
+            else if (!maySnap && fromWritten < 1e-4f - kReadingSpread)
+                turned = false;
             else if (Transform::WholePendingRotationZ(rigidBody->syncedEuler, whole))
                 turned = turnedFrom(whole);
-            else if (!ReadingMaySnap(rigidBody->syncedEuler.z) && fromWritten < 1e-4f - kReadingSpread)
-                turned = false;
-            else if (!ReadingMaySnap(rigidBody->syncedEuler.z) && fromWritten > 1e-4f + kReadingSpread &&
-                     fromWritten < 170.0f)
-                turned = true;
             else
                 turned = turnedFrom(rigidBody->SyncedAngle());
         } else {

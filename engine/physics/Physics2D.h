@@ -153,7 +153,7 @@ private:
     void Dispatch(const ContactEvent& event);
     // The points of a pair's records, normals from b towards a (or, flipped,
     // from a towards b).
-    void FillContactPoints(std::uint64_t step, std::uint32_t firstRecord, std::uint32_t recordCount, bool flip,
+    void FillContactPoints(std::uint64_t round, std::uint32_t firstRecord, std::uint32_t recordCount, bool flip,
                            std::vector<ContactPoint2D>& out) const;
     // Called before anything changes a body's pose or destroys a contact.
     void BeforeWorldChange() {
