@@ -92,6 +92,14 @@ public:
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
 
+    // Changes whenever an object becomes active or inactive in the hierarchy,
+    // is marked for destruction, or a component is added, starts or stops
+    // running or goes: a service that mirrors the hierarchy's shape (the UI
+    // layout) compares it instead of walking the objects every frame.
+    // Transforms are not part of it (TransformWatch hears of those).
+    std::uint64_t HierarchyStamp() const { return hierarchyStamp; }
+    void NoteHierarchyChanged() { ++hierarchyStamp; }
+
 protected:
     // Makes the kept scene and an empty active one, and becomes current.
     explicit EngineContext(EngineConfig config);
@@ -131,6 +139,7 @@ private:
     // Activation changes running through a hierarchy, and the moves in the
     // hierarchy their hooks asked for, made once none runs.
     int activePropagations = 0;
+    std::uint64_t hierarchyStamp = 0;
     std::vector<std::function<void()>> deferredMoves;
     EngineContext* previousCurrent = nullptr;
     bool quitRequested = false;
