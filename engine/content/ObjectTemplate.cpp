@@ -21,6 +21,7 @@ Result<std::unique_ptr<SceneObject>> ObjectTemplate::Build(EngineContext& engine
         auto object = SceneLoader(engine).BuildObject(description, context, "");
         building.erase(this);
         if (!object) return object.TakeError();
+        SceneLoader::RegisterIndexedPaths(**object, (*object)->Name(), context);
         context.objectPath.clear();
         context.componentType.clear();
         context.fieldPath.clear();
