@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace engine {
@@ -136,13 +137,17 @@ Result<std::vector<std::uint8_t>> ReadFileStart(const std::filesystem::path& pat
     return buffer;
 }
 
-Result<void> WriteFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size) {
+Result<void> WriteFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size,
+                                 WriterTurns turns) {
     const std::filesystem::path target = FollowLinks(path);
     const std::filesystem::path folder = target.parent_path();
     std::error_code ec;
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    WriteLock lock(target);
-    if (!lock.Error().empty()) return MakeError(path.string() + ": " + lock.Error());
+    std::optional<WriteLock> lock;
+    if (turns == WriterTurns::Locked) {
+        lock.emplace(target);
+        if (!lock->Error().empty()) return MakeError(path.string() + ": " + lock->Error());
+    }
 
     std::string temporary = target.string() + kTemporaryMark + "XXXXXX";
     FileDescriptor file(::mkstemp(temporary.data()));

@@ -26,9 +26,14 @@ Result<std::vector<std::uint8_t>> ReadFileStart(const std::filesystem::path& pat
 //     advisory lock beside it (`<name>.lock`), so the file is always one
 //     writer's whole content.
 // A failure part-way leaves the previous file as it was. Creates the folder when missing.
-Result<void> WriteFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size);
-inline Result<void> WriteFileAtomically(const std::filesystem::path& path, const std::string& text) {
-    return WriteFileAtomically(path, text.data(), text.size());
+// A file that only this run writes (a state dump) may skip the writers' lock,
+// and so leaves no lock file beside it.
+enum class WriterTurns { Locked, Unlocked };
+Result<void> WriteFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size,
+                                 WriterTurns turns = WriterTurns::Locked);
+inline Result<void> WriteFileAtomically(const std::filesystem::path& path, const std::string& text,
+                                        WriterTurns turns = WriterTurns::Locked) {
+    return WriteFileAtomically(path, text.data(), text.size(), turns);
 }
 
 // Removes the temporary files that writes of `path` killed part-way left
