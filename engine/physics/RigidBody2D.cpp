@@ -1,17 +1,13 @@
 #include "engine/physics/RigidBody2D.h"
 
-#include <box2d/box2d.h>
-
 #include "engine/object/EngineContext.h"
 #include "engine/object/SceneObject.h"
+#include "engine/physics/Box2DBridge.h"
 #include "engine/physics/Physics2D.h"
 
 namespace engine {
 
 namespace {
-constexpr float kDegToRad = b2_pi / 180.0f;
-constexpr float kRadToDeg = 180.0f / b2_pi;
-
 b2BodyType ToB2(BodyType2D type) {
     switch (type) {
         case BodyType2D::Kinematic: return b2_kinematicBody;
