@@ -137,7 +137,7 @@ void ColliderFixtures::Build(Collider2D& collider) {
         collider.builtAngle = transform.RotationZ();
     }
 
-    std::vector<ColliderPiece> pieces;
+    pieces.clear();
     collider.LocalPieces(pieces);
     const Vector3 scale = transform.LossyScale();
     const float circleScale = std::max(std::fabs(scale.x), std::fabs(scale.y));
@@ -182,13 +182,21 @@ void ColliderFixtures::Destroy(Collider2D& collider) {
                     edge->other->SetAwake(true);
             }
         }
-        for (b2Fixture* fixture : collider.fixtures) fixture->GetUserData().pointer = 0;
-        shared->leaving = shared->leaving || !collider.fixtures.empty();
-        --shared->colliders;
-        anyLeaving = anyLeaving || shared->leaving || shared->colliders == 0;
-        collider.fixtures.clear();
         collider.onSharedBody = false;
         collider.sharedScene = nullptr;
+        if (--shared->colliders == 0) {
+            // The last one (a scene unloaded): the body goes with all its
+            // fixtures in one pass.
+            collider.fixtures.clear();
+            world.DestroyBody(shared->body);
+            *shared = sharedBodies.back();
+            sharedBodies.pop_back();
+            return;
+        }
+        for (b2Fixture* fixture : collider.fixtures) fixture->GetUserData().pointer = 0;
+        shared->leaving = shared->leaving || !collider.fixtures.empty();
+        anyLeaving = anyLeaving || shared->leaving;
+        collider.fixtures.clear();
         return;
     }
     if (collider.fixtures.empty()) return;
@@ -204,11 +212,6 @@ void ColliderFixtures::ReleaseLeaving() {
     anyLeaving = false;
     std::vector<b2Fixture*> gone;
     for (SharedBody& shared : sharedBodies) {
-        if (shared.colliders == 0) {
-            world.DestroyBody(shared.body);
-            shared.body = nullptr;
-            continue;
-        }
         if (!shared.leaving) continue;
         shared.leaving = false;
         gone.clear();
@@ -217,7 +220,6 @@ void ColliderFixtures::ReleaseLeaving() {
         // In list order: each is found after the fixtures that stay before it.
         for (b2Fixture* fixture : gone) shared.body->DestroyFixture(fixture);
     }
-    std::erase_if(sharedBodies, [](const SharedBody& shared) { return !shared.body; });
 }
 
 }  // namespace engine

@@ -10,18 +10,20 @@
 // cannot move a fixture on its body), and fixtures leaving the shared body
 // are destroyed together before the next step or query, in the order of
 // Box2D's list of the body's fixtures, since Box2D finds each by walking
-// that list. Until then they stay in the world with no collider: queries
-// pass them by.
+// that list (the last collider to leave takes the whole body with it, as
+// when a scene is unloaded). Until then they stay in the world with no
+// collider: queries pass them by.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "engine/physics/Collider2D.h"
 
 class b2Body;
 class b2World;
 
 namespace engine {
 
-class Collider2D;
 class Physics2D;
 class Scene;
 class SceneObject;
@@ -60,10 +62,12 @@ private:
 
     Physics2D& physics;
     b2World& world;
-    // Few: one per loaded scene with static colliders. A body no collider
-    // uses goes at the next ReleaseLeaving.
+    // Few: one per loaded scene with static colliders; a body goes with the
+    // last collider on it.
     std::vector<SharedBody> sharedBodies;
     bool anyLeaving = false;
+    // The pieces of the collider being built, kept for the next.
+    std::vector<ColliderPiece> pieces;
 };
 
 }  // namespace engine

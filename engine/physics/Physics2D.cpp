@@ -184,7 +184,11 @@ void Physics2D::CloseHoles() {
 // ---- the parts' work
 
 void Physics2D::SyncTransforms() {
+    // Fixtures that left go before new ones are made: Box2D's broadphase
+    // searches its buffer of new and moved fixtures for each one destroyed.
+    fixtures->ReleaseLeaving();
     sync->SyncTransforms();
+    // Those of static colliders made anew.
     fixtures->ReleaseLeaving();
 }
 
