@@ -127,16 +127,10 @@ void BM_RawBox2DStep300BodiesInContact(benchmark::State& state) {
 }
 BENCHMARK(BM_RawBox2DStep300BodiesInContact)->Unit(benchmark::kMicrosecond);
 
-// Both piles stepped in turn within one loop, so that a busy machine slows
-// both alike: the time is the engine's step, `ratioToBox2D` the engine's
-// time over Box2D's own over the same iterations.
-void BM_PhysicsStep300BodiesInContactBesideBox2D(benchmark::State& state) {
-    Engine engine;
-    Physics2D& physics = engine.Service<Physics2D>();
-    long long stays = 0;
-    BuildPile(engine, stays);
-    b2World world({0, -9.81f});
-    BuildRawPile(world);
+// The engine's world and Box2D's own stepped in turn within one loop, so
+// that a busy machine slows both alike: the time is the engine's step,
+// `ratio` the engine's time over Box2D's over the same iterations.
+void StepBeside(benchmark::State& state, Physics2D& physics, b2World& world, const char* ratio) {
     using Clock = std::chrono::steady_clock;
     double engineSeconds = 0;
     double rawSeconds = 0;
@@ -151,8 +145,19 @@ void BM_PhysicsStep300BodiesInContactBesideBox2D(benchmark::State& state) {
         rawSeconds += std::chrono::duration<double>(end - middle).count();
         state.SetIterationTime(engineStep);
     }
-    state.counters["ratioToBox2D"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
+    state.counters[ratio] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
     state.counters["box2DStepUs"] = 1e6 * rawSeconds / static_cast<double>(state.iterations());
+}
+
+// Both piles stepped in turn (StepBeside).
+void BM_PhysicsStep300BodiesInContactBesideBox2D(benchmark::State& state) {
+    Engine engine;
+    Physics2D& physics = engine.Service<Physics2D>();
+    long long stays = 0;
+    BuildPile(engine, stays);
+    b2World world({0, -9.81f});
+    BuildRawPile(world);
+    StepBeside(state, physics, world, "ratioToBox2D");
 }
 BENCHMARK(BM_PhysicsStep300BodiesInContactBesideBox2D)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -228,31 +233,15 @@ void BM_RawBox2DStep10000StaticColliders50Moving(benchmark::State& state) {
 }
 BENCHMARK(BM_RawBox2DStep10000StaticColliders50Moving)->Unit(benchmark::kMicrosecond);
 
-// The engine's props stepped in turn with Box2D's props on one body, within
-// one loop: the time is the engine's step, `ratioToOneBodyBox2D` the
-// engine's time over Box2D's over the same iterations.
+// The engine's props stepped in turn with Box2D's props on one body
+// (StepBeside).
 void BM_PhysicsStep10000StaticColliders50MovingBesideOneBodyBox2D(benchmark::State& state) {
     Engine engine;
     Physics2D& physics = engine.Service<Physics2D>();
     BuildProps(engine);
     b2World world({0, 0});
     BuildRawProps(world, true);
-    using Clock = std::chrono::steady_clock;
-    double engineSeconds = 0;
-    double rawSeconds = 0;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        physics.PhysicsStep(kStep);
-        Clock::time_point middle = Clock::now();
-        world.Step(kStep, 8, 3);
-        Clock::time_point end = Clock::now();
-        const double engineStep = std::chrono::duration<double>(middle - start).count();
-        engineSeconds += engineStep;
-        rawSeconds += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(engineStep);
-    }
-    state.counters["ratioToOneBodyBox2D"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
-    state.counters["box2DStepUs"] = 1e6 * rawSeconds / static_cast<double>(state.iterations());
+    StepBeside(state, physics, world, "ratioToOneBodyBox2D");
 }
 BENCHMARK(BM_PhysicsStep10000StaticColliders50MovingBesideOneBodyBox2D)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

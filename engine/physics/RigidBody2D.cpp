@@ -1,6 +1,7 @@
 #include "engine/physics/RigidBody2D.h"
 
 #include "engine/object/EngineContext.h"
+#include "engine/object/ObjectInternals.h"
 #include "engine/object/SceneObject.h"
 #include "engine/physics/Box2DBridge.h"
 #include "engine/physics/Physics2D.h"
@@ -144,7 +145,7 @@ void RigidBody2D::SetRotation(float degrees) {
 
 float RigidBody2D::SyncedAngle() {
     if (syncedAnglePending) {
-        syncedAngle = Transform::PendingRotationZ(syncedEuler);
+        syncedAngle = PendingRotation::ReadingZ(syncedEuler);
         syncedAnglePending = false;
     }
     return syncedAngle;

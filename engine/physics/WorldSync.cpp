@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Assert.h"
+#include "engine/object/ObjectInternals.h"
 #include "engine/object/SceneObject.h"
 #include "engine/physics/Box2DBridge.h"
 #include "engine/physics/ColliderFixtures.h"
@@ -15,17 +16,16 @@ namespace engine {
 
 namespace {
 
+// The bounds below follow from the reading's contract (ObjectInternals.h).
 // A turn this far from the angle last written is a turn from its reading
 // (which is within 1e-3 of it, modulo 360) by more than 1e-4.
 constexpr float kClearTurn = 2e-3f;
-// Away from whole degrees the reading lies within 4e-5 of the angle
-// written (Transform::PendingRotationZ), and taking one from the other in
-// floats adds at most 1.6e-5: a turn from the angle written by less than
-// 1e-4 less this, or more than 1e-4 and this, is as much a turn from the
-// reading.
+// The reading's spread away from whole degrees, and at most 1.6e-5 that
+// taking one from the other in floats adds: a turn from the angle written
+// by less than 1e-4 less this, or more than 1e-4 and this, is as much a
+// turn from the reading.
 constexpr float kReadingSpread = 6e-5f;
-// Within 1e-3 of a whole degree the reading may snap to it
-// (Quaternion::WrapDegrees); this is that and the reading's own spread.
+// Where the reading may snap to a whole degree, with its own spread.
 bool ReadingMaySnap(float degrees) { return std::fabs(degrees - std::round(degrees)) < 1.1e-3f; }
 
 }  // namespace
@@ -159,7 +159,7 @@ void WorldSync::WriteBackBody(RigidBody2D& rigidBody) {
     if (turned) {
         transform.SetPositionAndRotationZ({position.x, position.y, z}, degrees);
         Vector3 pending;
-        if (transform.PendingRotation(pending)) {
+        if (PendingRotation::Of(transform, pending)) {
             rigidBody.syncedAnglePending = true;
             rigidBody.syncedEuler = pending;
         } else {
@@ -196,7 +196,7 @@ bool WorldSync::TurnedFromSynced(RigidBody2D& rigidBody, float degrees) {
     if (fromWritten > (maySnap ? kClearTurn : 1e-4f + kReadingSpread) && fromWritten < 170.0f) return true;
     if (!maySnap && fromWritten < 1e-4f - kReadingSpread) return false;
     float whole = 0;
-    if (Transform::WholePendingRotationZ(rigidBody.syncedEuler, whole)) return turnedFrom(whole);
+    if (PendingRotation::WholeReadingZ(rigidBody.syncedEuler, whole)) return turnedFrom(whole);
     return turnedFrom(rigidBody.SyncedAngle());
 }
 
