@@ -46,6 +46,7 @@ void Component::Activate() {
     }
     if (enabled && !live && !destroyPending && owner->ActiveInHierarchy()) {
         live = true;
+        owner->GetEngine().NoteContentChanged();
         OnEnabled();
         if (live && !started && !queuedForFirstFrame) owner->GetEngine().QueueFirstFrame(*this);
     }
@@ -54,6 +55,7 @@ void Component::Activate() {
 void Component::Deactivate() {
     if (!live) return;
     live = false;
+    owner->GetEngine().NoteContentChanged();
     OnDisabled();
 }
 

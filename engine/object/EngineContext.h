@@ -99,6 +99,14 @@ public:
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
 
+    // Changes whenever a component starts or stops running, an object gains
+    // or loses a child, or a component reports that what it is made of
+    // changed (NoteContentChanged: a collider's shape). A service that
+    // gathers from a subtree may keep what it found while this stays the
+    // same and the transforms it read stay put.
+    std::uint64_t ContentVersion() const { return contentVersion; }
+    void NoteContentChanged() { ++contentVersion; }
+
 protected:
     // Makes the kept scene and an empty active one, and becomes current.
     explicit EngineContext(EngineConfig config);
@@ -142,6 +150,7 @@ private:
     std::vector<std::function<void()>> deferredMoves;
     EngineContext* previousCurrent = nullptr;
     bool quitRequested = false;
+    std::uint64_t contentVersion = 0;
 };
 
 template <class T>

@@ -98,6 +98,7 @@ void SceneObject::PropagateActive() {
 void SceneObject::AttachChild(std::unique_ptr<SceneObject> child) {
     child->parent = this;
     child->scene = nullptr;
+    engine->NoteContentChanged();
     child->transform.NoteParentChanged();
     SceneObject& attached = *child;
     children.push_back(std::move(child));
@@ -111,6 +112,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
     children.erase(it);
     detached->parent = nullptr;
     detached->transform.NoteParentChanged();
+    engine->NoteContentChanged();
     return detached;
 }
 
