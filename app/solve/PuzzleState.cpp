@@ -1,0 +1,107 @@
+#include "app/solve/PuzzleState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "commands/ConditionFlag.h"
+#include "engine/core/Engine.h"
+#include "engine/object/Scene.h"
+#include "engine/object/SceneObject.h"
+#include "engine/physics/RigidBody2D.h"
+#include "game/EventsManager.h"
+#include "game/GameController.h"
+#include "game/Inventory.h"
+#include "interaction/CountedItemContainer.h"
+#include "interaction/InteractableItemContainer.h"
+#include "interaction/InteractableWithRequiredPosition.h"
+#include "interaction/PickableOnHand.h"
+#include "mechanisms/CountedTrigger.h"
+#include "mechanisms/ElectricConductor.h"
+#include "mechanisms/SwitchTrigger.h"
+#include "player/PlayerCharacter.h"
+
+namespace {
+
+// The nearest multiple of the grid, in world units; -0 reads as 0.
+std::string Rounded(float value, float grid) {
+    const long long steps = std::llround(value / grid);
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", steps == 0 ? 0.0 : static_cast<double>(steps) * grid);
+    return text;
+}
+
+void AddComponentLines(const std::string& path, const engine::Component& component, float grid,
+                       std::vector<std::string>& lines) {
+    const std::string prefix = path + " " + component.TypeName();
+    if (!component.Enabled()) lines.push_back(prefix + " disabled");
+    if (auto* interactable = dynamic_cast<const InteractableWithRequiredPosition*>(&component)) {
+        if (!interactable->interactable) lines.push_back(prefix + " not interactable");
+        if (interactable->alwaysRefuse) lines.push_back(prefix + " refuses");
+    }
+    if (auto* held = dynamic_cast<const PickableOnHand*>(&component); held && held->IsOnHand())
+        lines.push_back(prefix + " in the hand");
+    if (auto* container = dynamic_cast<const InteractableItemContainer*>(&component))
+        if (const engine::SceneObject* item = container->ContainedItem().Get())
+            lines.push_back(prefix + " holds " + item->Name());
+    if (auto* counted = dynamic_cast<const CountedItemContainer*>(&component))
+        lines.push_back(prefix + " items left " + std::to_string(counted->itemCountLeft));
+    if (auto* sw = dynamic_cast<const SwitchTrigger*>(&component))
+        lines.push_back(prefix + (sw->IsOn() ? " on" : " off") + (sw->IsWorking() ? "" : " not working"));
+    if (auto* counter = dynamic_cast<const CountedTrigger*>(&component))
+        lines.push_back(prefix + " count " + std::to_string(counter->CurrentTriggerNum()) +
+                        (counter->Triggered() ? " triggered" : ""));
+    if (auto* conductor = dynamic_cast<const ElectricConductor*>(&component))
+        lines.push_back(prefix + (conductor->IsOn() ? " powered" : " unpowered"));
+    if (auto* flag = dynamic_cast<const ConditionFlag*>(&component); flag && flag->satisfied)
+        lines.push_back(prefix + " satisfied");
+    if (auto* body = dynamic_cast<const engine::RigidBody2D*>(&component);
+        body && body->BodyType() == engine::BodyType2D::Dynamic && !component.Object().FindComponent<PlayerCharacter>()) {
+        const engine::Vector2 at = body->Position();
+        lines.push_back(prefix + " at " + Rounded(at.x, grid) + "," + Rounded(at.y, grid));
+    }
+}
+
+void AddObjectLines(const engine::SceneObject& object, float grid, std::vector<std::string>& lines) {
+    const std::string path = object.Path();
+    lines.push_back(path + (object.ActiveSelf() ? "" : " inactive"));
+    for (const auto& component : object.Components()) AddComponentLines(path, *component, grid, lines);
+    for (const auto& child : object.Children()) AddObjectLines(*child, grid, lines);
+}
+
+}  // namespace
+
+std::string PuzzleState::Key() const {
+    std::string key;
+    for (const std::string& line : lines) {
+        key += line;
+        key += '\n';
+    }
+    return key;
+}
+
+PuzzleState ReadPuzzleState(engine::Engine& engine, float grid) {
+    PuzzleState state;
+    if (GameController::EventsManager)
+        for (const std::string& event : GameController::EventsManager->OccuredEvents())
+            state.lines.push_back("event " + event);
+    if (const Inventory* inventory = GameController::Inventory.Get())
+        for (const auto& [name, item] : inventory->Items()) state.lines.push_back("item " + name);
+    if (const PlayerCharacter* player = PlayerCharacter::Instance.Get())
+        if (IHeldObject* held = player->OnHandObject().Get())
+            state.lines.push_back("holding " + held->HeldComponent().Object().Path());
+    for (const auto& root : engine.ActiveScene().Roots()) AddObjectLines(*root, grid, state.lines);
+    std::sort(state.lines.begin(), state.lines.end());
+    return state;
+}
+
+std::vector<std::string> StateDifferences(const PuzzleState& state, const PuzzleState& other) {
+    std::vector<std::string> added, removed, out;
+    std::set_difference(state.lines.begin(), state.lines.end(), other.lines.begin(), other.lines.end(),
+                        std::back_inserter(added));
+    std::set_difference(other.lines.begin(), other.lines.end(), state.lines.begin(), state.lines.end(),
+                        std::back_inserter(removed));
+    for (const std::string& line : added) out.push_back("+ " + line);
+    for (const std::string& line : removed) out.push_back("- " + line);
+    return out;
+}
