@@ -12,7 +12,7 @@ const char* Usage() {
            "  tapquest save inspect [FILE] | save check [FILE] | save write [FILE]   [--save-dir DIR]\n"
            "  tapquest check [--data DIR] [SCENE...]\n"
            "  tapquest solve [--data DIR] [--max-seconds S] [--max-states N] [--max-depth N] [--grid U]\n"
-           "                 [--out DIR] [SCENE...]\n"
+           "                 [--out DIR] [--trace] [SCENE...]\n"
            "  tapquest --help\n"
            "\n"
            "  --headless        run without a window, with a fixed frame time of 1/60 s, printing the log\n"
@@ -56,6 +56,10 @@ std::string ParseSolveArgument(const std::vector<std::string>& arguments, std::s
     const std::string& arg = arguments[i];
     if (arg.empty() || arg[0] != '-') {
         solve.scenes.push_back(arg);
+        return {};
+    }
+    if (arg == "--trace") {
+        solve.trace = true;
         return {};
     }
     if (i + 1 >= arguments.size() || arguments[i + 1].empty()) return arg + " needs a value";

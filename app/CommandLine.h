@@ -33,6 +33,7 @@ struct SolveArguments {
     long long maxDepth = 20;
     double grid = 0.5;
     std::string outFolder = "walkthroughs";
+    bool trace = false;  // print every action tried
 };
 
 struct CommandLine {

@@ -1,25 +1,23 @@
 #include "app/solve/LevelSolver.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <deque>
 #include <unordered_map>
 
+#include "app/solve/ActionTrial.h"
 #include "app/solve/PlayerActions.h"
 #include "app/solve/PuzzleState.h"
-#include "game/EventsManager.h"
-#include "game/GameController.h"
-#include "game/Inventory.h"
 #include "interaction/InteractableWithRequiredPosition.h"
-#include "utils/VeskSceneTransitionHelper.h"
 
 namespace {
 
-// Frames an action's aftermath may take to come to rest, and the level's start.
-constexpr long long kActionSettleFrames = 900;
+// Frames the level's start may take to come to rest.
 constexpr long long kStartSettleFrames = 3600;
-// Frames a scene change already under way may take to finish.
-constexpr long long kLeaveFrames = 900;
+// Seconds one action's trial may take (its frames run at full speed).
+constexpr double kTrialSeconds = 60;
 
 struct Node {
     PuzzleState state;
@@ -113,59 +111,87 @@ LevelReport SolveLevel(const SolveSettings& settings, const LevelStart& start) {
             break;
         }
         bool complete = true;
-        for (std::size_t i = 0;; ++i) {
+        // The state once, then every action from it in a copy of the process;
+        // where no copy can be made, each action gets a replay of its own.
+        auto made = fresh();
+        if (!made) {
+            report.error = made.Message();
+            return report;
+        }
+        std::unique_ptr<SolveSession> state = std::move(*made);
+        ++report.replays;
+        state->Replay(nodes[at].events, nodes[at].endFrame);
+        const std::vector<PlayerAction> actions = ListPlayerActions(*state);
+        for (std::size_t i = 0; i < actions.size(); ++i) {
             if (std::string out = spent(); !out.empty()) {
                 report.budgetSpent = out;
                 complete = false;
                 break;
             }
-            auto made = fresh();
-            if (!made) {
-                report.error = made.Message();
-                return report;
-            }
-            SolveSession& session = **made;
-            ++report.replays;
-            session.Replay(nodes[at].events, nodes[at].endFrame);
-            std::vector<PlayerAction> actions = ListPlayerActions(session);
-            if (i >= actions.size()) break;
             const PlayerAction& action = actions[i];
-            const std::string reason = DeadEndReason(action);
-            if (!PlayAction(session, action)) continue;
-            if (!session.LeftTo()) session.Settle(kActionSettleFrames);
-            auto helper = VeskUtils::VeskSceneTransitionHelper::Instance();
-            if (!session.LeftTo() && helper && helper->IsInTransition()) session.Run(kLeaveFrames);
-            if (session.LeftTo()) {
-                if (!LaterScene(session.GetEngine(), start.scene, *session.LeftTo())) continue;
+            std::optional<ActionOutcome> tried = PlayOutcomeInCopy(*state, action, grid, kTrialSeconds);
+            if (!tried) {
+                state.reset();
+                auto again = fresh();
+                if (!again) {
+                    report.error = again.Message();
+                    return report;
+                }
+                ++report.replays;
+                (*again)->Replay(nodes[at].events, nodes[at].endFrame);
+                tried = PlayOutcome(**again, ListPlayerActions(**again)[i], grid);
+                state = std::move(*again);
+                // This session has moved on; the next action needs the state again.
+                state.reset();
+                auto back = fresh();
+                if (!back) {
+                    report.error = back.Message();
+                    return report;
+                }
+                state = std::move(*back);
+                state->Replay(nodes[at].events, nodes[at].endFrame);
+            }
+            ++report.trials;
+            ActionOutcome& outcome = *tried;
+            if (outcome.kind == ActionOutcome::Kind::Unplayable) continue;
+            if (outcome.kind == ActionOutcome::Kind::Left) {
+                if (!LaterScene(state->GetEngine(), start.scene, outcome.leftTo)) continue;
                 nodes[at].exits = true;
                 if (exitNode < 0) {
                     exitNode = at;
                     exitAction = action.label;
                     report.solved = true;
-                    report.exitScene = *session.LeftTo();
-                    report.walkthroughEvents = session.Events();
-                    report.walkthroughFrames = session.Frame();
-                    if (const Inventory* inventory = GameController::Inventory.Get())
-                        for (const auto& [name, item] : inventory->Items()) report.itemsAtExit.push_back(name);
-                    if (GameController::EventsManager) report.eventsAtExit = GameController::EventsManager->OccuredEvents();
+                    report.exitScene = outcome.leftTo;
+                    report.walkthroughEvents = outcome.events;
+                    report.walkthroughFrames = outcome.frame;
+                    report.itemsAtExit = outcome.items;
+                    report.eventsAtExit = outcome.storyEvents;
                 }
                 continue;
             }
-            PuzzleState state = ReadPuzzleState(session.GetEngine(), grid);
-            std::string key = state.Key();
+            PuzzleState reached{std::move(outcome.lines)};
+            std::string key = reached.Key();
             auto found = known.find(key);
+            if (settings.trace) {
+                std::printf("  state %d: %s: %s\n", at, action.label.c_str(),
+                            found == known.end() ? ("new state " + std::to_string(nodes.size())).c_str()
+                                                 : ("state " + std::to_string(found->second)).c_str());
+                if (found == known.end())
+                    for (const std::string& line : StateDifferences(reached, nodes[at].state))
+                        std::printf("      %s\n", line.c_str());
+            }
             int child = 0;
             if (found == known.end()) {
                 child = static_cast<int>(nodes.size());
                 known.emplace(std::move(key), child);
                 Node node;
-                node.state = std::move(state);
-                node.events = session.Events();
-                node.endFrame = session.Frame();
+                node.state = std::move(reached);
+                node.events = std::move(outcome.events);
+                node.endFrame = outcome.frame;
                 node.depth = nodes[at].depth + 1;
                 node.parent = at;
                 node.action = action.label;
-                node.allowedReason = reason;
+                node.allowedReason = DeadEndReason(action);
                 nodes.push_back(std::move(node));
                 queue.push_back(child);
             } else {
@@ -179,6 +205,16 @@ LevelReport SolveLevel(const SolveSettings& settings, const LevelStart& start) {
     }
 
     if (report.solved) report.walkthrough = Labels(nodes, exitNode, exitAction);
+    if (getenv("SOLVE_VERIFY"))
+        for (std::size_t n = 0; n < nodes.size(); ++n) {
+            auto again = fresh();
+            (*again)->Replay(nodes[n].events, nodes[n].endFrame);
+            PuzzleState replayed = ReadPuzzleState((*again)->GetEngine(), grid);
+            if (replayed.Key() != nodes[n].state.Key()) {
+                std::printf("VERIFY: state %zu differs on replay (%s)\n", n, Labels(nodes, int(n)).back().c_str());
+                for (auto& l : StateDifferences(replayed, nodes[n].state)) std::printf("   %s\n", l.c_str());
+            }
+        }
 
     // May a state still lead out: it exits, or reaches one that exits or one not explored.
     std::vector<std::vector<int>> previous(nodes.size());

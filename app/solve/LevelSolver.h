@@ -24,6 +24,8 @@ struct SolveBudget {
 struct SolveSettings {
     SolveSetup setup;
     SolveBudget budget;
+    // Prints every action tried and what it changed (--trace).
+    bool trace = false;
 };
 
 struct DeadEnd {
@@ -48,7 +50,8 @@ struct LevelReport {
     std::size_t unexplored = 0;  // states reached but not explored
     std::string budgetSpent;     // which budget ran out; empty: none did
     double seconds = 0;
-    long long replays = 0;
+    long long replays = 0;  // sessions started and played to a state
+    long long trials = 0;   // actions tried
 
     bool Failed() const;  // unsolvable, unplayable, or a dead end not allowed
 };

@@ -12,14 +12,27 @@
 #include "game/EventsManager.h"
 #include "game/GameController.h"
 #include "game/Inventory.h"
+#include "game/SceneLoadTrigger.h"
+#include "interaction/CardReader.h"
 #include "interaction/CountedItemContainer.h"
+#include "interaction/TapTrigger.h"
 #include "interaction/InteractableItemContainer.h"
 #include "interaction/InteractableWithRequiredPosition.h"
 #include "interaction/PickableOnHand.h"
+#include "mechanisms/Conveyer.h"
+#include "mechanisms/ConveyerEndContainer.h"
+#include "mechanisms/ConveyerObjectProducer.h"
 #include "mechanisms/CountedTrigger.h"
 #include "mechanisms/ElectricConductor.h"
+#include "mechanisms/ForceFieldController.h"
+#include "mechanisms/ManufactureMachine.h"
+#include "mechanisms/ObjectSpawner2D.h"
+#include "mechanisms/PhysicsConveyer.h"
+#include "mechanisms/RemoteDraggable.h"
 #include "mechanisms/SwitchTrigger.h"
 #include "player/PlayerCharacter.h"
+#include "utils/LayerCollision2D.h"
+#include "utils/LayerTrigger2D.h"
 
 namespace {
 
@@ -29,6 +42,24 @@ std::string Rounded(float value, float grid) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", steps == 0 ? 0.0 : static_cast<double>(steps) * grid);
     return text;
+}
+
+// The components a puzzle is made of; pictures, sounds, depth sorting and
+// the HUD only show it.
+bool PartOfPuzzle(const engine::Component& component) {
+    if (auto* body = dynamic_cast<const engine::RigidBody2D*>(&component))
+        return body->BodyType() == engine::BodyType2D::Dynamic && !component.Object().FindComponent<PlayerCharacter>();
+    return dynamic_cast<const InteractableWithRequiredPosition*>(&component) ||
+           dynamic_cast<const SwitchTrigger*>(&component) || dynamic_cast<const CountedTrigger*>(&component) ||
+           dynamic_cast<const ElectricConductor*>(&component) || dynamic_cast<const ConditionFlag*>(&component) ||
+           dynamic_cast<const LayerTrigger2D*>(&component) ||
+           dynamic_cast<const VeskUtils::LayerCollision2D*>(&component) ||
+           dynamic_cast<const ForceFieldController*>(&component) || dynamic_cast<const RemoteDraggable*>(&component) ||
+           dynamic_cast<const TapTrigger*>(&component) || dynamic_cast<const SceneLoadTrigger*>(&component) ||
+           dynamic_cast<const CardReader*>(&component) || dynamic_cast<const Conveyer*>(&component) ||
+           dynamic_cast<const PhysicsConveyer*>(&component) || dynamic_cast<const ManufactureMachine*>(&component) ||
+           dynamic_cast<const ConveyerObjectProducer*>(&component) ||
+           dynamic_cast<const ConveyerEndContainer*>(&component) || dynamic_cast<const ObjectSpawner2D*>(&component);
 }
 
 void AddComponentLines(const std::string& path, const engine::Component& component, float grid,
@@ -55,8 +86,9 @@ void AddComponentLines(const std::string& path, const engine::Component& compone
         lines.push_back(prefix + (conductor->IsOn() ? " powered" : " unpowered"));
     if (auto* flag = dynamic_cast<const ConditionFlag*>(&component); flag && flag->satisfied)
         lines.push_back(prefix + " satisfied");
-    if (auto* body = dynamic_cast<const engine::RigidBody2D*>(&component);
-        body && body->BodyType() == engine::BodyType2D::Dynamic && !component.Object().FindComponent<PlayerCharacter>()) {
+    if (auto* field = dynamic_cast<const ForceFieldController*>(&component); field && field->InControl())
+        lines.push_back(prefix + " in control");
+    if (auto* body = dynamic_cast<const engine::RigidBody2D*>(&component)) {
         const engine::Vector2 at = body->Position();
         lines.push_back(prefix + " at " + Rounded(at.x, grid) + "," + Rounded(at.y, grid));
     }
@@ -64,8 +96,13 @@ void AddComponentLines(const std::string& path, const engine::Component& compone
 
 void AddObjectLines(const engine::SceneObject& object, float grid, std::vector<std::string>& lines) {
     const std::string path = object.Path();
-    lines.push_back(path + (object.ActiveSelf() ? "" : " inactive"));
-    for (const auto& component : object.Components()) AddComponentLines(path, *component, grid, lines);
+    bool puzzle = false;
+    for (const auto& component : object.Components())
+        if (PartOfPuzzle(*component)) {
+            puzzle = true;
+            AddComponentLines(path, *component, grid, lines);
+        }
+    if (puzzle) lines.push_back(path + (object.ActiveInHierarchy() ? "" : " inactive"));
     for (const auto& child : object.Children()) AddObjectLines(*child, grid, lines);
 }
 

@@ -2,11 +2,13 @@
 // What a level's puzzle is made of at one moment, as text lines that two
 // states share exactly when a player could not tell them apart by what the
 // puzzle can still do: the story events, the inventory, the held object,
-// which objects exist and are active, the states of interactive objects,
-// switches, counters and conductors, and the positions of movable bodies
-// rounded to a grid. Where the player stands, the camera, animations and
-// sounds are left out: walking is free, so they never decide what is
-// possible. The lines are sorted, so the order objects were made in does
+// and of every object that is part of the puzzle (interactive objects,
+// triggers, switches, counters, conductors, fields, belts and machines,
+// spawners, movable bodies) whether it exists and is active, which of those
+// components are enabled, their states, and the positions of movable
+// bodies rounded to a grid. Where the player stands, the camera, pictures,
+// sounds and the HUD are left out: walking is free, and the rest only shows
+// the puzzle. The lines are sorted, so the order objects were made in does
 // not matter either.
 #include <string>
 #include <vector>

@@ -86,8 +86,8 @@ void PrintReport(const LevelReport& report, const std::string& walkthroughFile) 
         if (dead.statesBehind > 0) std::printf("  and %zu more dead states follow from it\n", dead.statesBehind);
     }
     if (report.budgetSpent.empty())
-        std::printf("%s: all %zu reachable states explored in %.1f s (%lld replays)\n", where.c_str(), report.explored,
-                    report.seconds, report.replays);
+        std::printf("%s: all %zu reachable states explored in %.1f s (%lld actions tried)\n", where.c_str(),
+                    report.explored, report.seconds, report.trials);
     else
         std::printf("%s: the %s budget ran out after %.1f s: %zu states explored, %zu reached but left unexplored; "
                     "what lies behind them is not proven\n",
@@ -114,6 +114,7 @@ int RunSolve(const SolveArguments& arguments, const std::string& dataFolder, con
     settings.budget.seconds = arguments.maxSeconds;
     settings.budget.states = static_cast<std::size_t>(arguments.maxStates);
     settings.budget.depth = static_cast<int>(arguments.maxDepth);
+    settings.trace = arguments.trace;
     struct FolderGuard {
         std::filesystem::path folder;
         ~FolderGuard() {

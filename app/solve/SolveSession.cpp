@@ -5,7 +5,10 @@
 
 #include "app/GameSession.h"
 #include "app/solve/PuzzleState.h"
+#include "engine/content/Asset.h"
 #include "engine/input/InputScript.h"
+#include "engine/navigation/NavSurface.h"
+#include "engine/render/Texture.h"
 #include "engine/object/Scene.h"
 #include "game/EventsManager.h"
 #include "game/GameController.h"
@@ -33,6 +36,17 @@ Result<std::unique_ptr<SolveSession>> SolveSession::Start(const SolveSetup& setu
     if (!prepared) return prepared.TakeError();
     std::unique_ptr<SolveSession> session(new SolveSession());
     session->engine = std::move(*prepared);
+    AssetLibrary& assets = session->engine->Service<AssetLibrary>();
+    if (setup.textures->empty()) {
+        for (const auto& entry : std::filesystem::directory_iterator(session->engine->Config().dataFolder / "sprites", error)) {
+            const std::string extension = entry.path().extension().string();
+            if (extension != ".svg" && extension != ".png") continue;
+            const std::string name = entry.path().stem().string();
+            if (auto texture = assets.Load<Texture>(name)) setup.textures->emplace(name, *texture);
+        }
+    } else {
+        for (const auto& [name, texture] : *setup.textures) assets.Add(name, texture);
+    }
     session->level = start.scene;
     session->grid = setup.grid;
     if (GameController* controller = GameController::Instance.Get()) controller->overridePlayerPosition = start.startPoint;
@@ -41,6 +55,10 @@ Result<std::unique_ptr<SolveSession>> SolveSession::Start(const SolveSetup& setu
     if (GameController::EventsManager)
         for (const std::string& event : start.events) GameController::EventsManager->SetEventOccured(event);
     TQ_TRY(session->engine->LoadScene(start.scene));
+    // The navigation is built on this thread alone: a trial's copy of the
+    // process (ActionTrial.h) has no other threads, and a tile's result does
+    // not depend on the thread that builds it.
+    for (NavSurface* surface : session->engine->FindAllInScenes<NavSurface>(true)) surface->buildThreads = 1;
     return session;
 }
 
@@ -89,8 +107,13 @@ bool SolveSession::Settle(long long limit) {
         auto helper = VeskUtils::VeskSceneTransitionHelper::Instance();
         const bool busy = (player && (!player->Controllable() || player->IsMoving())) ||
                           (helper && helper->IsInTransition());
+        if (busy) {
+            still = 0;
+            last.clear();
+            continue;
+        }
         std::string key = ReadPuzzleState(*engine, grid).Key();
-        still = !busy && key == last ? still + kEvery : 0;
+        still = key == last ? still + kEvery : 0;
         last = std::move(key);
         if (still >= kStillFrames) return true;
     }

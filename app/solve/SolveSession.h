@@ -8,6 +8,7 @@
 // surer than a copy of a running one (bodies, routines, timers and the
 // navigation workers hold state that no one place could copy).
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,10 @@ struct LevelStart {
     std::vector<std::string> events;
 };
 
+namespace engine {
+class Texture;
+}
+
 // What every session of one solve shares.
 struct SolveSetup {
     PlayOptions play;  // headless, with the content folder
@@ -42,6 +47,11 @@ struct SolveSetup {
     std::filesystem::path saveFolder;
     // World units to which body positions are rounded in a state (PuzzleState.h).
     float grid = 0.5f;
+    // The pictures of the content folder, decoded by the first session and
+    // handed to the later ones: decoding them again is most of a start, and
+    // pictures never change what the puzzle does. Shared by copies of the setup.
+    std::shared_ptr<std::map<std::string, std::shared_ptr<engine::Texture>>> textures =
+        std::make_shared<std::map<std::string, std::shared_ptr<engine::Texture>>>();
 };
 
 class SolveSession {
