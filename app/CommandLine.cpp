@@ -12,7 +12,7 @@ const char* Usage() {
            "  tapquest save inspect [FILE] | save check [FILE] | save write [FILE]   [--save-dir DIR]\n"
            "  tapquest check [--data DIR] [SCENE...]\n"
            "  tapquest solve [--data DIR] [--max-seconds S] [--max-states N] [--max-depth N] [--grid U]\n"
-           "                 [--out DIR] [--trace] [SCENE...]\n"
+           "                 [--jobs N] [--out DIR] [--trace] [SCENE...]\n"
            "  tapquest --help\n"
            "\n"
            "  --headless        run without a window, with a fixed frame time of 1/60 s, printing the log\n"
@@ -72,8 +72,8 @@ std::string ParseSolveArgument(const std::vector<std::string>& arguments, std::s
         double& out = arg == "--grid" ? solve.grid : solve.maxSeconds;
         return ParsePositive(text, out) ? std::string() : arg + " needs a number greater than 0, got '" + text + "'";
     }
-    if (arg == "--max-states" || arg == "--max-depth") {
-        long long& out = arg == "--max-states" ? solve.maxStates : solve.maxDepth;
+    if (arg == "--max-states" || arg == "--max-depth" || arg == "--jobs") {
+        long long& out = arg == "--max-states" ? solve.maxStates : arg == "--jobs" ? solve.jobs : solve.maxDepth;
         return ParseCount(text, out) && out >= 1 ? std::string()
                                                  : arg + " needs a whole number of 1 or more, got '" + text + "'";
     }

@@ -34,6 +34,7 @@ struct SolveArguments {
     double grid = 0.5;
     std::string outFolder = "walkthroughs";
     bool trace = false;  // print every action tried
+    long long jobs = 4;  // actions tried at once
 };
 
 struct CommandLine {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -74,46 +75,80 @@ ActionOutcome PlayOutcome(SolveSession& session, const PlayerAction& action, flo
     return outcome;
 }
 
-std::optional<ActionOutcome> PlayOutcomeInCopy(SolveSession& session, const PlayerAction& action, float grid,
-                                               double seconds) {
+namespace {
+
+struct Copy {
+    pid_t pid = -1;
+    int output = -1;
+    std::chrono::steady_clock::time_point deadline;
+};
+
+// Forks a copy that plays the action and writes its outcome; pid -1 when none could be made.
+Copy StartCopy(SolveSession& session, const PlayerAction& action, float grid, double seconds) {
+    Copy copy;
     int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return std::nullopt;
+    if (::pipe(pipeEnds) != 0) return copy;
     std::fflush(nullptr);
-    const pid_t copy = ::fork();
-    if (copy < 0) {
+    copy.pid = ::fork();
+    if (copy.pid < 0) {
         ::close(pipeEnds[0]);
         ::close(pipeEnds[1]);
-        return std::nullopt;
+        return copy;
     }
-    if (copy == 0) {
+    if (copy.pid == 0) {
         ::close(pipeEnds[0]);
         const std::string text = ToJson(PlayOutcome(session, action, grid)).dump();
         // No destructors: the copy owns nothing of its own to release.
         ::_exit(WriteAll(pipeEnds[1], text) ? 0 : 1);
     }
     ::close(pipeEnds[1]);
+    copy.output = pipeEnds[0];
+    copy.deadline = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    return copy;
+}
+
+// Reads the copy's outcome and waits for it to end.
+ActionOutcome FinishCopy(const Copy& copy) {
     std::string text;
     char buffer[65536];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     bool timedOut = false;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(copy.deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             timedOut = true;
             break;
         }
-        pollfd wait{pipeEnds[0], POLLIN, 0};
+        pollfd wait{copy.output, POLLIN, 0};
         if (::poll(&wait, 1, static_cast<int>(left.count())) <= 0) continue;
-        const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
+        const ssize_t got = ::read(copy.output, buffer, sizeof buffer);
         if (got <= 0) break;
         text.append(buffer, static_cast<std::size_t>(got));
     }
-    ::close(pipeEnds[0]);
-    if (timedOut) ::kill(copy, SIGKILL);
+    ::close(copy.output);
+    if (timedOut) ::kill(copy.pid, SIGKILL);
     int status = 0;
-    ::waitpid(copy, &status, 0);
+    ::waitpid(copy.pid, &status, 0);
     if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return ActionOutcome{};
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded()) return ActionOutcome{};
     return FromJson(parsed);
+}
+
+}  // namespace
+
+std::vector<std::optional<ActionOutcome>> PlayOutcomesInCopies(SolveSession& session,
+                                                               const std::vector<PlayerAction>& actions, float grid,
+                                                               unsigned copies, double seconds) {
+    std::vector<std::optional<ActionOutcome>> outcomes(actions.size());
+    std::vector<Copy> running(actions.size());
+    const std::size_t window = std::max(1u, copies);
+    std::size_t started = 0;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        for (; started < actions.size() && started < i + window; ++started)
+            running[started] = StartCopy(session, actions[started], grid, seconds);
+        if (running[i].pid >= 0) outcomes[i] = FinishCopy(running[i]);
+    }
+    return outcomes;
 }

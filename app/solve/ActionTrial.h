@@ -31,8 +31,11 @@ struct ActionOutcome {
 // Plays the action in `session` and lets the level settle.
 ActionOutcome PlayOutcome(SolveSession& session, const PlayerAction& action, float grid);
 
-// The same in a copy of the process; `session` is not changed. None when no
-// copy could be made. A copy that takes longer than `seconds` is stopped
-// and its action counts as unplayable.
-std::optional<ActionOutcome> PlayOutcomeInCopy(SolveSession& session, const PlayerAction& action, float grid,
-                                               double seconds);
+// The same for each of `actions` in copies of the process, at most `copies`
+// at a time; `session` is not changed. Outcomes in the order of `actions`;
+// none for an action whose copy could not be made (the caller replays it).
+// A copy that takes longer than `seconds` is stopped and its action counts
+// as unplayable.
+std::vector<std::optional<ActionOutcome>> PlayOutcomesInCopies(SolveSession& session,
+                                                               const std::vector<PlayerAction>& actions, float grid,
+                                                               unsigned copies, double seconds);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <chrono>
 #include <deque>
 #include <unordered_map>
@@ -42,8 +41,7 @@ std::string DeadEndReason(const PlayerAction& action) {
     return {};
 }
 
-bool LaterScene(const engine::Engine& engine, const std::string& level, const std::string& scene) {
-    const auto& scenes = const_cast<engine::Engine&>(engine).GetProject().scenes;
+bool LaterScene(const std::vector<std::string>& scenes, const std::string& level, const std::string& scene) {
     auto here = std::find(scenes.begin(), scenes.end(), level);
     auto there = std::find(scenes.begin(), scenes.end(), scene);
     return here != scenes.end() && there != scenes.end() && there > here;
@@ -74,6 +72,7 @@ LevelReport SolveLevel(const SolveSettings& settings, const LevelStart& start) {
     // One session at a time: the game's access points name the newest engine's objects.
     auto fresh = [&]() { return SolveSession::Start(settings.setup, start); };
     std::vector<Node> nodes;
+    std::vector<std::string> scenes;  // the project's, in order
     {
         auto first = fresh();
         if (!first) {
@@ -91,6 +90,7 @@ LevelReport SolveLevel(const SolveSettings& settings, const LevelStart& start) {
         root.events = session.Events();
         root.endFrame = session.Frame();
         nodes.push_back(std::move(root));
+        scenes = session.GetEngine().GetProject().scenes;
     }
     std::unordered_map<std::string, int> known{{nodes[0].state.Key(), 0}};
     std::deque<int> queue{0};
@@ -110,28 +110,29 @@ LevelReport SolveLevel(const SolveSettings& settings, const LevelStart& start) {
             report.budgetSpent = "depth (" + std::to_string(settings.budget.depth) + " actions)";
             break;
         }
-        bool complete = true;
-        // The state once, then every action from it in a copy of the process;
-        // where no copy can be made, each action gets a replay of its own.
-        auto made = fresh();
-        if (!made) {
-            report.error = made.Message();
-            return report;
+        if (std::string out = spent(); !out.empty()) {
+            report.budgetSpent = out;
+            break;
         }
-        std::unique_ptr<SolveSession> state = std::move(*made);
-        ++report.replays;
-        state->Replay(nodes[at].events, nodes[at].endFrame);
-        const std::vector<PlayerAction> actions = ListPlayerActions(*state);
-        for (std::size_t i = 0; i < actions.size(); ++i) {
-            if (std::string out = spent(); !out.empty()) {
-                report.budgetSpent = out;
-                complete = false;
-                break;
+        // The state once, then every action from it in copies of the process;
+        // an action whose copy cannot be made gets a replay of its own.
+        std::vector<std::optional<ActionOutcome>> outcomes;
+        std::vector<PlayerAction> actions;
+        {
+            auto made = fresh();
+            if (!made) {
+                report.error = made.Message();
+                return report;
             }
+            ++report.replays;
+            (*made)->Replay(nodes[at].events, nodes[at].endFrame);
+            actions = ListPlayerActions(**made);
+            outcomes = PlayOutcomesInCopies(**made, actions, grid, settings.copies, kTrialSeconds);
+        }
+        for (std::size_t i = 0; i < actions.size(); ++i) {
             const PlayerAction& action = actions[i];
-            std::optional<ActionOutcome> tried = PlayOutcomeInCopy(*state, action, grid, kTrialSeconds);
+            std::optional<ActionOutcome>& tried = outcomes[i];
             if (!tried) {
-                state.reset();
                 auto again = fresh();
                 if (!again) {
                     report.error = again.Message();
@@ -140,22 +141,12 @@ LevelReport SolveLevel(const SolveSettings& settings, const LevelStart& start) {
                 ++report.replays;
                 (*again)->Replay(nodes[at].events, nodes[at].endFrame);
                 tried = PlayOutcome(**again, ListPlayerActions(**again)[i], grid);
-                state = std::move(*again);
-                // This session has moved on; the next action needs the state again.
-                state.reset();
-                auto back = fresh();
-                if (!back) {
-                    report.error = back.Message();
-                    return report;
-                }
-                state = std::move(*back);
-                state->Replay(nodes[at].events, nodes[at].endFrame);
             }
             ++report.trials;
             ActionOutcome& outcome = *tried;
             if (outcome.kind == ActionOutcome::Kind::Unplayable) continue;
             if (outcome.kind == ActionOutcome::Kind::Left) {
-                if (!LaterScene(state->GetEngine(), start.scene, outcome.leftTo)) continue;
+                if (!LaterScene(scenes, start.scene, outcome.leftTo)) continue;
                 nodes[at].exits = true;
                 if (exitNode < 0) {
                     exitNode = at;
@@ -199,23 +190,11 @@ LevelReport SolveLevel(const SolveSettings& settings, const LevelStart& start) {
             }
             if (child != at) nodes[at].next.push_back(child);
         }
-        if (!complete) break;
         nodes[at].expanded = true;
         queue.pop_front();
     }
 
     if (report.solved) report.walkthrough = Labels(nodes, exitNode, exitAction);
-    if (getenv("SOLVE_VERIFY"))
-        for (std::size_t n = 0; n < nodes.size(); ++n) {
-            auto again = fresh();
-            (*again)->Replay(nodes[n].events, nodes[n].endFrame);
-            PuzzleState replayed = ReadPuzzleState((*again)->GetEngine(), grid);
-            if (replayed.Key() != nodes[n].state.Key()) {
-                std::printf("VERIFY: state %zu differs on replay (%s)\n", n, Labels(nodes, int(n)).back().c_str());
-                for (auto& l : StateDifferences(replayed, nodes[n].state)) std::printf("   %s\n", l.c_str());
-            }
-        }
-
     // May a state still lead out: it exits, or reaches one that exits or one not explored.
     std::vector<std::vector<int>> previous(nodes.size());
     for (std::size_t n = 0; n < nodes.size(); ++n)

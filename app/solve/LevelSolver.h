@@ -26,6 +26,8 @@ struct SolveSettings {
     SolveBudget budget;
     // Prints every action tried and what it changed (--trace).
     bool trace = false;
+    // Actions tried at once, each in a copy of the process (--jobs).
+    unsigned copies = 4;
 };
 
 struct DeadEnd {

@@ -47,8 +47,13 @@ std::string Rounded(float value, float grid) {
 // The components a puzzle is made of; pictures, sounds, depth sorting and
 // the HUD only show it.
 bool PartOfPuzzle(const engine::Component& component) {
-    if (auto* body = dynamic_cast<const engine::RigidBody2D*>(&component))
-        return body->BodyType() == engine::BodyType2D::Dynamic && !component.Object().FindComponent<PlayerCharacter>();
+    if (auto* body = dynamic_cast<const engine::RigidBody2D*>(&component)) {
+        // What the player carries goes where he walks.
+        const PlayerCharacter* player = PlayerCharacter::Instance.Get();
+        const engine::SceneObject& object = component.Object();
+        return body->BodyType() == engine::BodyType2D::Dynamic &&
+               !(player && (&object == &player->Object() || object.IsDescendantOf(player->Object())));
+    }
     return dynamic_cast<const InteractableWithRequiredPosition*>(&component) ||
            dynamic_cast<const SwitchTrigger*>(&component) || dynamic_cast<const CountedTrigger*>(&component) ||
            dynamic_cast<const ElectricConductor*>(&component) || dynamic_cast<const ConditionFlag*>(&component) ||
@@ -79,9 +84,16 @@ void AddComponentLines(const std::string& path, const engine::Component& compone
         lines.push_back(prefix + " items left " + std::to_string(counted->itemCountLeft));
     if (auto* sw = dynamic_cast<const SwitchTrigger*>(&component))
         lines.push_back(prefix + (sw->IsOn() ? " on" : " off") + (sw->IsWorking() ? "" : " not working"));
-    if (auto* counter = dynamic_cast<const CountedTrigger*>(&component))
-        lines.push_back(prefix + " count " + std::to_string(counter->CurrentTriggerNum()) +
+    if (auto* counter = dynamic_cast<const CountedTrigger*>(&component)) {
+        // Counts past the one that triggers read as that one, or a machine
+        // that keeps delivering would make a new state with each delivery.
+        // (A puzzle that counts down again from above it is read coarsely.)
+        const bool past = counter->Triggered() && counter->CurrentTriggerNum() >= counter->requiredTriggerNum;
+        lines.push_back(prefix + " count " +
+                        (past ? std::to_string(counter->requiredTriggerNum) + " or more"
+                              : std::to_string(counter->CurrentTriggerNum())) +
                         (counter->Triggered() ? " triggered" : ""));
+    }
     if (auto* conductor = dynamic_cast<const ElectricConductor*>(&component))
         lines.push_back(prefix + (conductor->IsOn() ? " powered" : " unpowered"));
     if (auto* flag = dynamic_cast<const ConditionFlag*>(&component); flag && flag->satisfied)
@@ -129,6 +141,9 @@ PuzzleState ReadPuzzleState(engine::Engine& engine, float grid) {
             state.lines.push_back("holding " + held->HeldComponent().Object().Path());
     for (const auto& root : engine.ActiveScene().Roots()) AddObjectLines(*root, grid, state.lines);
     std::sort(state.lines.begin(), state.lines.end());
+    // Objects alike in every line count once, so that a machine that keeps
+    // making them does not make a new state with each one.
+    state.lines.erase(std::unique(state.lines.begin(), state.lines.end()), state.lines.end());
     return state;
 }
 

@@ -8,8 +8,10 @@
 // components are enabled, their states, and the positions of movable
 // bodies rounded to a grid. Where the player stands, the camera, pictures,
 // sounds and the HUD are left out: walking is free, and the rest only shows
-// the puzzle. The lines are sorted, so the order objects were made in does
-// not matter either.
+// the puzzle; so is what the player carries in his hand, but for which
+// object it is. The lines are sorted, so the order objects were made in does
+// not matter either, and alike lines count once: two gears on a tray read
+// as gears on the tray.
 #include <string>
 #include <vector>
 

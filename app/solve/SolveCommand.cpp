@@ -115,6 +115,7 @@ int RunSolve(const SolveArguments& arguments, const std::string& dataFolder, con
     settings.budget.states = static_cast<std::size_t>(arguments.maxStates);
     settings.budget.depth = static_cast<int>(arguments.maxDepth);
     settings.trace = arguments.trace;
+    settings.copies = static_cast<unsigned>(std::min<long long>(arguments.jobs, 64));
     struct FolderGuard {
         std::filesystem::path folder;
         ~FolderGuard() {
