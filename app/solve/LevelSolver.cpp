@@ -118,6 +118,7 @@ LevelReport SolveLevel(const SolveSettings& settings, const LevelStart& start) {
         // an action whose copy cannot be made gets a replay of its own.
         std::vector<std::optional<ActionOutcome>> outcomes;
         std::vector<PlayerAction> actions;
+        std::vector<std::string> reasons;
         {
             auto made = fresh();
             if (!made) {
@@ -127,6 +128,8 @@ LevelReport SolveLevel(const SolveSettings& settings, const LevelStart& start) {
             ++report.replays;
             (*made)->Replay(nodes[at].events, nodes[at].endFrame);
             actions = ListPlayerActions(**made);
+            // The actions' objects go with the session; what is needed of them is read now.
+            for (const PlayerAction& action : actions) reasons.push_back(DeadEndReason(action));
             outcomes = PlayOutcomesInCopies(**made, actions, grid, settings.copies, kTrialSeconds);
         }
         for (std::size_t i = 0; i < actions.size(); ++i) {
@@ -182,7 +185,7 @@ LevelReport SolveLevel(const SolveSettings& settings, const LevelStart& start) {
                 node.depth = nodes[at].depth + 1;
                 node.parent = at;
                 node.action = action.label;
-                node.allowedReason = DeadEndReason(action);
+                node.allowedReason = reasons[i];
                 nodes.push_back(std::move(node));
                 queue.push_back(child);
             } else {

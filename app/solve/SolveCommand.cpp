@@ -65,9 +65,10 @@ void PrintReport(const LevelReport& report, const std::string& walkthroughFile) 
             std::printf("  %zu. %s\n", i + 1, report.walkthrough[i].c_str());
         if (!walkthroughFile.empty())
             std::printf("  walkthrough: %s (tapquest play --headless --scene %s --input %s --frames %lld, with an "
-                        "empty --save-dir)\n",
+                        "empty --save-dir%s)\n",
                         walkthroughFile.c_str(), report.start.scene.c_str(), walkthroughFile.c_str(),
-                        report.walkthroughFrames);
+                        report.walkthroughFrames,
+                        report.start.items.empty() ? "" : "; it needs the items carried in, which --scene does not give");
     } else if (report.budgetSpent.empty()) {
         std::printf("%s: error: unsolvable: no exit can be reached in any of %zu states\n", where.c_str(),
                     report.explored);

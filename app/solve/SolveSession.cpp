@@ -1,6 +1,5 @@
 #include "app/solve/SolveSession.h"
 
-#include <fstream>
 #include <system_error>
 
 #include "app/GameSession.h"
@@ -23,11 +22,6 @@ Result<std::unique_ptr<SolveSession>> SolveSession::Start(const SolveSetup& setu
     std::filesystem::remove_all(setup.saveFolder, error);
     std::filesystem::create_directories(setup.saveFolder, error);
     if (error) return MakeError(setup.saveFolder.string() + ": cannot make the solver's save folder: " + error.message());
-    // The first-time opening belongs to a fresh installation, not to a puzzle.
-    {
-        std::ofstream preferences(setup.saveFolder / "preferences.json");
-        preferences << R"({"FirstTimePlay": 0})";
-    }
     PlayOptions options = setup.play;
     options.headless = true;
     options.saveFolder = setup.saveFolder.string();
