@@ -97,6 +97,15 @@ LevelReport SolveLevel(const SolveSettings& settings, const LevelStart& start) {
     int exitNode = -1;
     std::string exitAction;
 
+    // A fresh session replayed to the node's state.
+    auto reach = [&](int node) {
+        auto made = fresh();
+        if (made) {
+            ++report.replays;
+            (*made)->Replay(nodes[node].events, nodes[node].endFrame);
+        }
+        return made;
+    };
     auto spent = [&]() -> std::string {
         const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
         if (seconds > settings.budget.seconds) return "time (" + std::to_string(int(settings.budget.seconds)) + " s)";
@@ -120,13 +129,11 @@ LevelReport SolveLevel(const SolveSettings& settings, const LevelStart& start) {
         std::vector<PlayerAction> actions;
         std::vector<std::string> reasons;
         {
-            auto made = fresh();
+            auto made = reach(at);
             if (!made) {
                 report.error = made.Message();
                 return report;
             }
-            ++report.replays;
-            (*made)->Replay(nodes[at].events, nodes[at].endFrame);
             actions = ListPlayerActions(**made);
             // The actions' objects go with the session; what is needed of them is read now.
             for (const PlayerAction& action : actions) reasons.push_back(DeadEndReason(action));
@@ -136,13 +143,11 @@ LevelReport SolveLevel(const SolveSettings& settings, const LevelStart& start) {
             const PlayerAction& action = actions[i];
             std::optional<ActionOutcome>& tried = outcomes[i];
             if (!tried) {
-                auto again = fresh();
+                auto again = reach(at);
                 if (!again) {
                     report.error = again.Message();
                     return report;
                 }
-                ++report.replays;
-                (*again)->Replay(nodes[at].events, nodes[at].endFrame);
                 tried = PlayOutcome(**again, ListPlayerActions(**again)[i], grid);
             }
             ++report.trials;
