@@ -1,8 +1,8 @@
 #include "app/solve/LevelSolver.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <unordered_map>
 
@@ -39,12 +39,6 @@ std::string DeadEndReason(const PlayerAction& action) {
             interactable && !interactable->deadEndAllowed.empty())
             return interactable->deadEndAllowed;
     return {};
-}
-
-bool LaterScene(const std::vector<std::string>& scenes, const std::string& level, const std::string& scene) {
-    auto here = std::find(scenes.begin(), scenes.end(), level);
-    auto there = std::find(scenes.begin(), scenes.end(), scene);
-    return here != scenes.end() && there != scenes.end() && there > here;
 }
 
 std::vector<std::string> Labels(const std::vector<Node>& nodes, int at, const std::string& last = {}) {
@@ -154,7 +148,7 @@ LevelReport SolveLevel(const SolveSettings& settings, const LevelStart& start) {
             ActionOutcome& outcome = *tried;
             if (outcome.kind == ActionOutcome::Kind::Unplayable) continue;
             if (outcome.kind == ActionOutcome::Kind::Left) {
-                if (!LaterScene(scenes, start.scene, outcome.leftTo)) continue;
+                if (!SceneComesAfter(scenes, start.scene, outcome.leftTo)) continue;
                 nodes[at].exits = true;
                 if (exitNode < 0) {
                     exitNode = at;

@@ -1,8 +1,10 @@
 #pragma once
 // Breadth-first exploration of one level over the player's actions
-// (PlayerActions.h). Each state is reached by replaying the recorded input
-// of the way to it into a fresh session (SolveSession.h) and settling; two
-// states with the same puzzle (PuzzleState.h) are one. Breadth first, the
+// (PlayerActions.h). Each state is reached again by replaying the recorded
+// input of the way to it into a fresh session (SolveSession.h), once; its
+// actions are then tried in copies of the process made there
+// (ActionTrial.h). Two states with the same puzzle (PuzzleState.h) are one.
+// Breadth first, the
 // first exit found ends the shortest walkthrough; the exploration goes on
 // to the end of the budget to find the dead ends: explored states from
 // which no exit can be reached, and from which no unexplored state can be

@@ -148,11 +148,7 @@ bool TapObject(SolveSession& session, SceneObject& object) {
 
 bool LeavesBackwards(Engine& engine, const SceneObject& object, const std::string& level) {
     const auto* exit = object.FindComponent<SceneLoadTrigger>();
-    if (!exit) return false;
-    const std::vector<std::string>& scenes = engine.GetProject().scenes;
-    auto here = std::find(scenes.begin(), scenes.end(), level);
-    auto there = std::find(scenes.begin(), scenes.end(), exit->sceneName);
-    return there == scenes.end() || here == scenes.end() || there < here;
+    return exit && !SceneComesAfter(engine.GetProject().scenes, level, exit->sceneName);
 }
 
 // Drags the icon of the item's button in the bar onto the object.
@@ -257,6 +253,12 @@ void CollectObjects(SceneObject& object, std::vector<SceneObject*>& out) {
 }
 
 }  // namespace
+
+bool SceneComesAfter(const std::vector<std::string>& scenes, const std::string& level, const std::string& scene) {
+    auto here = std::find(scenes.begin(), scenes.end(), level);
+    auto there = std::find(scenes.begin(), scenes.end(), scene);
+    return here != scenes.end() && there != scenes.end() && there > here;
+}
 
 std::vector<PlayerAction> ListPlayerActions(SolveSession& session) {
     Engine& engine = session.GetEngine();

@@ -39,5 +39,9 @@ std::vector<PlayerAction> ListPlayerActions(SolveSession& session);
 // action could not be played: its object cannot be reached by a finger.
 bool PlayAction(SolveSession& session, const PlayerAction& action);
 
+// Whether `scene` comes after `level` in the project's order of `scenes`:
+// the way on, not the way back. False for a scene not in the list.
+bool SceneComesAfter(const std::vector<std::string>& scenes, const std::string& level, const std::string& scene);
+
 // Frames a wait lets pass before the puzzle is looked at again.
 inline constexpr long long kWaitFrames = 300;

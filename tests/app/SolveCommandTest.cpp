@@ -153,7 +153,9 @@ std::map<std::string, Solved> SolvedLevels(const std::string& output) {
 TEST(SolveBundledGame, EveryLevelIsFinishableFromEachStartAndItsWalkthroughReplaysToTheExit) {
     testsupport::TempDataFolder folder;
     const std::filesystem::path out = folder.root / "walkthroughs";
-    apptest::RunResult run = apptest::RunApp("solve --out '" + out.string() + "'");
+    // Time is the one budget a busy machine changes; the game must be proven
+    // within the others, so a slow run may take longer but not end sooner.
+    apptest::RunResult run = apptest::RunApp("solve --max-seconds 600 --out '" + out.string() + "'");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("error"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("dead end"), std::string::npos) << run.output;
@@ -176,5 +178,22 @@ TEST(SolveBundledGame, EveryLevelIsFinishableFromEachStartAndItsWalkthroughRepla
         std::ifstream in(dump);
         const nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
         EXPECT_EQ(state.value("activeScene", std::string()), found->second.exitScene) << level;
+    }
+}
+
+TEST(SolveArguments, BadOnesAreRefusedWithWhatIsWrongBeforeAnythingIsPlayed) {
+    struct Case {
+        std::string arguments;
+        std::string expected;
+    };
+    for (const Case& c : {Case{"--max-states 0", "--max-states needs a whole number of 1 or more, got '0'"},
+                          Case{"--max-seconds soon", "--max-seconds needs a number greater than 0, got 'soon'"},
+                          Case{"--grid -1", "--grid needs a number greater than 0, got '-1'"},
+                          Case{"--jobs", "--jobs needs a value"},
+                          Case{"--frames 10", "unknown option --frames for solve"},
+                          Case{"NoSuchLevel", "'NoSuchLevel' is not a scene of the project"}}) {
+        apptest::RunResult run = apptest::RunApp("solve " + c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.arguments << "\n" << run.output;
     }
 }
