@@ -1,7 +1,9 @@
 // The solver on the bundled levels: how many states it explores a second on
 // Level_2_1 (each state is a replay of the way to it, so this is what the
 // budget's seconds buy), and the time to solve each level from start point 0
-// with the default budget, as `tapquest solve` does.
+// with the default budget but for its time, as `tapquest solve` does. The
+// CPU column counts the solver's own process, not the copies that try the
+// actions; the real time is the figure.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -19,6 +21,8 @@ SolveSettings BundledSettings() {
     settings.setup.play.dataFolder = TAPQUEST_SOURCE_DIR "/data";
     settings.setup.saveFolder =
         std::filesystem::temp_directory_path() / ("tapquest-solve-bench-" + std::to_string(::getpid()));
+    // The whole level, however busy the machine: the time shows, the budget does not cut it.
+    settings.budget.seconds = 600;
     return settings;
 }
 
