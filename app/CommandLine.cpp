@@ -8,7 +8,7 @@ const char* Usage() {
            "                  [--headless] [--input FILE] [--frames N] [--dump-state FILE] [--clock UTC]\n"
            "                  [--dump-at F1,F2,...] [--screenshot FILE --frames N] [--record FILE]\n"
            "                  [--ads-outcome OUTCOME] [--ads-ready-delay S]\n"
-           "                  [--trace commands]\n"
+           "                  [--trace commands] [--frame-stats]\n"
            "  tapquest save inspect [FILE] | save check [FILE] | save write [FILE]   [--save-dir DIR]\n"
            "  tapquest check [--data DIR] [SCENE...]\n"
            "  tapquest solve [--data DIR] [--max-seconds S] [--max-states N] [--max-depth N] [--grid U]\n"
@@ -29,6 +29,8 @@ const char* Usage() {
            "                    the end, the default), skipped (at the first moment it can be), failed\n"
            "  --ads-ready-delay S    seconds of game time until an advertisement is ready (default 2)\n"
            "  --trace commands  log each cutscene step as it starts and as its wait ends\n"
+           "  --frame-stats     headless: after the run, print the frame count, the median, 99th percentile\n"
+           "                    and maximum frame time on the real clock, and the frame and scene of the maximum\n"
            "  --data DIR        the content folder (default: data/ beside the executable or the source tree)\n"
            "  --save-dir DIR    the folder of saves and preferences (or $TAPQUEST_SAVE_DIR)\n"
            "  check             load every scene (or the named ones) without playing and report mistakes;\n"
@@ -135,6 +137,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             error = value(arg, what);
             if (error.empty() && what != "commands") error = "--trace knows only 'commands', got '" + what + "'";
             line.play.traceCommands = error.empty();
+        } else if (arg == "--frame-stats") {
+            line.play.frameStats = true;
         } else if (arg == "--record") {
             error = value(arg, line.play.recordFile);
         } else if (arg == "--dump-at") {
@@ -187,6 +191,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             return {std::nullopt, "--record records a window session; it does not go with --headless"};
         if (!line.play.dumpAtFrames.empty() && line.play.dumpStateFile.empty())
             return {std::nullopt, "--dump-at needs --dump-state FILE"};
+        if (line.play.frameStats && !line.play.headless)
+            return {std::nullopt, "--frame-stats goes with --headless"};
         if (!line.play.screenshotFile.empty() && line.play.headless)
             return {std::nullopt, "--screenshot and --headless do not go together"};
     }

@@ -23,6 +23,7 @@ struct PlayOptions {
     std::string adsOutcome = "finished";
     double adsReadyDelay = 2;
     bool traceCommands = false;  // --trace commands
+    bool frameStats = false;     // --frame-stats: time each frame on the real clock and report after the run
 };
 
 // `tapquest solve`: the budget of each start of a level and where the walkthroughs go.

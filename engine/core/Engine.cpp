@@ -39,7 +39,7 @@ void Engine::RunFirstFrameSteps() {
         component->queuedForFirstFrame = false;
         component->firstFrameSlot = Component::kNoSlot;
         if (component->started || !component->live || component->destroyPending) continue;
-        component->started = true;
+        component->SetStarted();
         component->OnFirstFrame();
     }
     firstFrameQueue.clear();
@@ -47,13 +47,19 @@ void Engine::RunFirstFrameSteps() {
 }
 
 template <class Hook>
+#if defined(__GNUC__) && !defined(__clang__)
+// Only components that override a hook are listed for it, so GCC's guess
+// that a call goes to the base's empty hook is never right, and testing it
+// costs a compare and a branch per component.
+__attribute__((optimize("no-devirtualize-speculatively")))
+#endif
 void Engine::ForEachStartedLive(HookList list, Hook hook) {
     // Components added during the pass wait for their first-frame step.
     const std::vector<Component*>& components = hookLists[list];
     const std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = components[i];
-        if (component && component->started && component->live && !component->destroyPending) hook(*component);
+        if (component && component->stepping) hook(*component);
     }
 }
 
@@ -177,6 +183,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
                 pending.push_back(child->get());
         }
     });
+    NoteContentChanged();
     std::vector<Component*> destroySteps;
     ObjectPrefetch::ForEach(subtree, ObjectPrefetch::kAllStages, [&](SceneObject* o) {
         o->activeInHierarchy = false;
@@ -211,7 +218,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
     if (unplaced) {
         for (SceneObject* o : subtree) {
             for (const auto& component : o->components) {
-                component->destroyPending = true;
+                component->SetDestroyPending();
                 UnregisterComponent(*component);
                 component->life.reset();
             }
@@ -237,6 +244,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
 }
 
 void Engine::DestroyComponentNow(Component& component) {
+    NoteContentChanged();
     component.Deactivate();
     if (component.created) component.OnDestroyed();
     UnregisterComponent(component);

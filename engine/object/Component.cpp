@@ -46,6 +46,7 @@ void Component::Activate() {
     }
     if (enabled && !live && !destroyPending && owner->ActiveInHierarchy()) {
         live = true;
+        stepping = started;
         owner->GetEngine().NoteContentChanged();
         OnEnabled();
         if (live && !started && !queuedForFirstFrame) owner->GetEngine().QueueFirstFrame(*this);
@@ -55,6 +56,7 @@ void Component::Activate() {
 void Component::Deactivate() {
     if (!live) return;
     live = false;
+    stepping = false;
     owner->GetEngine().NoteContentChanged();
     OnDisabled();
 }

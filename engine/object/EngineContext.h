@@ -99,11 +99,13 @@ public:
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
 
-    // Changes whenever a component starts or stops running, an object gains
-    // or loses a child, or a component reports that what it is made of
-    // changed (NoteContentChanged: a collider's shape). A service that
-    // gathers from a subtree may keep what it found while this stays the
-    // same and the transforms it read stay put.
+    // Changes whenever an object becomes active or inactive in the hierarchy,
+    // gains or loses a child, is marked for destruction, a component is added,
+    // starts or stops running or goes, or a component reports that what it is
+    // made of changed (NoteContentChanged: a collider's shape). A service that
+    // gathers from the hierarchy (the navigation sources, the UI layout) may
+    // keep what it found while this stays the same; transforms are not part
+    // of it (TransformWatch hears of those).
     std::uint64_t ContentVersion() const { return contentVersion; }
     void NoteContentChanged() { ++contentVersion; }
 
