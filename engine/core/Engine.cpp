@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/object/ObjectInternals.h"
 
 namespace engine {
 
@@ -170,7 +171,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
     std::vector<SceneObject*> subtree;
     subtree.reserve(roots.size());
     std::vector<SceneObject*> pending;
-    SceneObject::ForEachPrefetched(roots, 2, [&](SceneObject* root) {
+    ObjectPrefetch::ForEach(roots, 2, [&](SceneObject* root) {
         // Depth first, each object before its children, children in order.
         pending.push_back(root);
         while (!pending.empty()) {
@@ -182,9 +183,9 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
                 pending.push_back(child->get());
         }
     });
-    NoteHierarchyChanged();
+    NoteContentChanged();
     std::vector<Component*> destroySteps;
-    SceneObject::ForEachPrefetched(subtree, SceneObject::kAllPrefetchStages, [&](SceneObject* o) {
+    ObjectPrefetch::ForEach(subtree, ObjectPrefetch::kAllStages, [&](SceneObject* o) {
         o->activeInHierarchy = false;
         for (const auto& component : o->components) {
             component->Deactivate();
@@ -203,7 +204,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
     std::vector<Scene*> holders;
     std::size_t rootsOfOneScene = 0;
     bool unplaced = false;
-    SceneObject::ForEachPrefetched(roots, 2, [&](SceneObject* root) {
+    ObjectPrefetch::ForEach(roots, 2, [&](SceneObject* root) {
         if (root->parent) {
             if (parents.empty() || parents.back() != root->parent) parents.push_back(root->parent);
         } else if (root->scene) {
@@ -234,7 +235,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
         // A whole scene: its roots are released in order, the objects ahead
         // asked for from memory.
         Scene& scene = *holders[0];
-        SceneObject::ForEachPrefetched(scene.roots, SceneObject::kAllPrefetchStages,
+        ObjectPrefetch::ForEach(scene.roots, ObjectPrefetch::kAllStages,
                                        [](std::unique_ptr<SceneObject>& root) { root.reset(); });
         scene.roots.clear();
         return;
@@ -243,7 +244,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
 }
 
 void Engine::DestroyComponentNow(Component& component) {
-    NoteHierarchyChanged();
+    NoteContentChanged();
     component.Deactivate();
     if (component.created) component.OnDestroyed();
     UnregisterComponent(component);

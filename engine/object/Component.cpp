@@ -47,7 +47,7 @@ void Component::Activate() {
     if (enabled && !live && !destroyPending && owner->ActiveInHierarchy()) {
         live = true;
         stepping = started;
-        owner->GetEngine().NoteHierarchyChanged();
+        owner->GetEngine().NoteContentChanged();
         OnEnabled();
         if (live && !started && !queuedForFirstFrame) owner->GetEngine().QueueFirstFrame(*this);
     }
@@ -57,7 +57,7 @@ void Component::Deactivate() {
     if (!live) return;
     live = false;
     stepping = false;
-    owner->GetEngine().NoteHierarchyChanged();
+    owner->GetEngine().NoteContentChanged();
     OnDisabled();
 }
 

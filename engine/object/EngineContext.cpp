@@ -67,7 +67,7 @@ SceneObject* EngineContext::FindObject(const std::string& name) const {
 void EngineContext::Destroy(SceneObject& object) {
     if (object.destroyPending) return;
     object.destroyPending = true;
-    NoteHierarchyChanged();
+    NoteContentChanged();
     destroyQueue.push_back(object.SelfRef());
 }
 

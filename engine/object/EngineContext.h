@@ -100,12 +100,14 @@ public:
     bool QuitRequested() const { return quitRequested; }
 
     // Changes whenever an object becomes active or inactive in the hierarchy,
-    // is marked for destruction, or a component is added, starts or stops
-    // running or goes: a service that mirrors the hierarchy's shape (the UI
-    // layout) compares it instead of walking the objects every frame.
-    // Transforms are not part of it (TransformWatch hears of those).
-    std::uint64_t HierarchyStamp() const { return hierarchyStamp; }
-    void NoteHierarchyChanged() { ++hierarchyStamp; }
+    // gains or loses a child, is marked for destruction, a component is added,
+    // starts or stops running or goes, or a component reports that what it is
+    // made of changed (NoteContentChanged: a collider's shape). A service that
+    // gathers from the hierarchy (the navigation sources, the UI layout) may
+    // keep what it found while this stays the same; transforms are not part
+    // of it (TransformWatch hears of those).
+    std::uint64_t ContentVersion() const { return contentVersion; }
+    void NoteContentChanged() { ++contentVersion; }
 
 protected:
     // Makes the kept scene and an empty active one, and becomes current.
@@ -147,10 +149,10 @@ private:
     // Activation changes running through a hierarchy, and the moves in the
     // hierarchy their hooks asked for, made once none runs.
     int activePropagations = 0;
-    std::uint64_t hierarchyStamp = 0;
     std::vector<std::function<void()>> deferredMoves;
     EngineContext* previousCurrent = nullptr;
     bool quitRequested = false;
+    std::uint64_t contentVersion = 0;
 };
 
 template <class T>

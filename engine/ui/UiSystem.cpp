@@ -76,7 +76,7 @@ void UiSystem::Walk(F&& visit) {
 }
 
 void UiSystem::LayOutIfChanged() {
-    if (laidOut && movedRects.Empty() && laidOutStamp == engine.HierarchyStamp() &&
+    if (laidOut && movedRects.Empty() && laidOutStamp == engine.ContentVersion() &&
         laidOutScreen == engine.Service<Renderer>().ScreenSize()) {
         RefreshButtons();
         return;
@@ -103,7 +103,7 @@ void UiSystem::UpdateLayout() {
     movedRects.SetPaused(false);
     movedRects.Clear();
     laidOut = true;
-    laidOutStamp = engine.HierarchyStamp();
+    laidOutStamp = engine.ContentVersion();
     laidOutScreen = screen;
     RefreshButtons();
 }

@@ -4,7 +4,7 @@
 // finding the UI elements under a screen point, and the input focus.
 // The layout pass walks every UI object and looks up its components by type,
 // so it runs only when its outcome can differ from the last one's: the
-// screen's size, the hierarchy (EngineContext::HierarchyStamp) or the
+// screen's size, the hierarchy (EngineContext::ContentVersion) or the
 // canvases changed, or a UI rectangle's transform (or one above it) was
 // moved by something other than the pass. Rectangle and layout fields are
 // read from files and not changed while playing; code that changes them
