@@ -65,8 +65,21 @@ public:
     bool IsDescendantOf(const SceneObject& ancestor) const;
     // Slash-separated names from the root, e.g. "Level/Door/Handle".
     std::string Path() const;
-    // A descendant by relative slash-separated path, or none.
+    // The path that tells siblings of one name apart: a name that n earlier
+    // siblings share is written "Name[n]", e.g. "Shelf/Apple[1]" for the
+    // second apple. Paths in scene files and finds take the same form.
+    std::string IndexedPath() const;
+    // A descendant by relative slash-separated path, or none; a part may be
+    // "Name[n]", the (n+1)-th child of that name.
     SceneObject* FindChild(const std::string& relativePath) const;
+    // "Name[n]" as its name and index; a plain name is index 0.
+    struct PathPart {
+        std::string name;
+        std::size_t index = 0;
+    };
+    static PathPart SplitPathPart(const std::string& part);
+    // The part of IndexedPath() that names this object among its siblings.
+    std::string IndexedName() const;
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {

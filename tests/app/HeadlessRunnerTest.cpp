@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "tests/app/AppRunner.h"
@@ -45,6 +46,23 @@ TEST(HeadlessRunnerTest, TheSameRunTwiceGivesTheSameOutput) {
     EXPECT_EQ(state["activeScene"], "Tiny");
     EXPECT_EQ(state["scenes"][0]["objects"][1]["path"], "Root/Leaf");
     EXPECT_EQ(state["scenes"][0]["objects"][1]["scale"], nlohmann::json::array({2.0, 2.0, 2.0}));
+}
+
+TEST(HeadlessRunnerTest, DumpsAfterFramesAreNamedAsTheHelpSaysAndLeaveNothingElseBeside) {
+    EXPECT_NE(apptest::RunApp("--help").output.find("--dump-state game.json: game.120.json"), std::string::npos);
+    coretest::TempDataFolder folder;
+    folder.Write("project.json", R"({"scenes": ["Tiny"]})");
+    folder.Write("scenes/Tiny.json", R"({"objects": [{"name": "Root"}]})");
+    const std::filesystem::path dumps = folder.root / "dumps";
+    std::filesystem::create_directories(dumps);
+    apptest::RunResult run = apptest::RunApp("play --headless --frames 130 --data '" + (folder.root / "data").string() +
+                                             "' --save-dir '" + (folder.root / "save").string() + "' --dump-state '" +
+                                             (dumps / "game.json").string() + "' --dump-at 120");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::set<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(dumps)) written.insert(entry.path().filename().string());
+    EXPECT_EQ(written, (std::set<std::string>{"game.json", "game.120.json"})) << "a dump takes no save lock";
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(dumps / "game.120.json"))["frame"], 120);
 }
 
 TEST(HeadlessRunnerTest, AMissingSceneIsAClearErrorNotACrash) {
