@@ -81,6 +81,7 @@ void SceneObject::PropagateActive() {
     bool now = activeSelf && !destroyPending && (parent ? parent->activeInHierarchy : (scene && scene->IsLive()));
     if (now == activeInHierarchy) return;
     activeInHierarchy = now;
+    engine->NoteContentChanged();
     // A hook may change the hierarchy or this object's state: re-check each step.
     for (std::size_t i = 0; i < components.size(); ++i) {
         if (activeInHierarchy != now) return;
@@ -98,6 +99,7 @@ void SceneObject::PropagateActive() {
 void SceneObject::AttachChild(std::unique_ptr<SceneObject> child) {
     child->parent = this;
     child->scene = nullptr;
+    engine->NoteContentChanged();
     child->transform.NoteParentChanged();
     SceneObject& attached = *child;
     children.push_back(std::move(child));
@@ -111,6 +113,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
     children.erase(it);
     detached->parent = nullptr;
     detached->transform.NoteParentChanged();
+    engine->NoteContentChanged();
     return detached;
 }
 
@@ -235,6 +238,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component& added = *component;
     components.push_back(std::move(component));
     engine->RegisterComponent(added);
+    engine->NoteContentChanged();
     componentHooks |= added.hooks;
     if (activeInHierarchy) added.Activate();
     return added;

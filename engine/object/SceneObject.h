@@ -138,36 +138,12 @@ public:
     void Destroy();
     bool IsDestroyPending() const { return destroyPending; }
 
-    static constexpr int kAllPrefetchStages = 4;
-    // A pass over a large scene (activation, teardown) reads each object,
-    // its lists, its components and their life tokens from memory, one
-    // pointer after another. Called a few objects ahead of the pass, this
-    // asks the processor for them in good time: `stage` 0 the object itself,
-    // 1 its lists and token, 2 its components, 3 their tokens, each stage
-    // reading only what the one before it asked for.
-    void Prefetch(int stage) const;
-    // Runs `visit` on every object of `objects` in order, asking for the
-    // objects ahead of it as above, up to `stages` stages.
-    template <class List, class Visit>
-    static void ForEachPrefetched(List& objects, int stages, Visit&& visit) {
-        const std::size_t count = objects.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            for (int stage = 0; stage < stages; ++stage) {
-                const std::size_t ahead = i + kPrefetchDistance[stage];
-                if (ahead < count) Pointer(objects[ahead])->Prefetch(stage);
-            }
-            visit(objects[i]);
-        }
-    }
-
 private:
     friend class Engine;
     friend class EngineContext;
     friend class Scene;
     friend class ObjectBuilder;
-    static constexpr std::size_t kPrefetchDistance[4] = {16, 12, 8, 4};
-    static const SceneObject* Pointer(const SceneObject* object) { return object; }
-    static const SceneObject* Pointer(const std::unique_ptr<SceneObject>& object) { return object.get(); }
+    friend class ObjectPrefetch;
     friend void TqDescribe_SceneObject(TypeBuilder<SceneObject>& type);
 
     // What a component search walks: this object alone, or its subtree depth
@@ -195,6 +171,8 @@ private:
             if (search.firstOnly && !out.empty()) return;
         }
     }
+    // Asks the processor for a stage of what a pass reads (ObjectInternals.h).
+    void Prefetch(int stage) const;
     // Brings activeInHierarchy and the components' enabled state up to date
     // for this subtree, then makes the moves its hooks asked for.
     void RefreshActive();

@@ -19,7 +19,7 @@ std::string ReadAll(const std::filesystem::path& path) {
 
 TEST(CommandLineTest, BadArgumentsPrintTheUsageAndExitWithTwo) {
     for (const char* arguments : {"--frames", "--frames minus", "--bogus", "play --input x.json", "save", "save erase",
-                                  "save inspect a b", "--trace", "--trace everything"}) {
+                                  "save inspect a b", "--trace", "--trace everything", "--frame-stats --frames 1"}) {
         apptest::RunResult run = apptest::RunApp(arguments);
         EXPECT_EQ(run.status, 2) << arguments << "\n" << run.output;
         EXPECT_NE(run.output.find("usage:"), std::string::npos) << arguments;
@@ -46,6 +46,22 @@ TEST(HeadlessRunnerTest, TheSameRunTwiceGivesTheSameOutput) {
     EXPECT_EQ(state["activeScene"], "Tiny");
     EXPECT_EQ(state["scenes"][0]["objects"][1]["path"], "Root/Leaf");
     EXPECT_EQ(state["scenes"][0]["objects"][1]["scale"], nlohmann::json::array({2.0, 2.0, 2.0}));
+}
+
+TEST(HeadlessRunnerTest, FrameStatsFollowTheRunAndLeaveItsOutputAlone) {
+    coretest::TempDataFolder folder;
+    folder.Write("project.json", R"({"scenes": ["Tiny"]})");
+    folder.Write("scenes/Tiny.json", R"({"objects": [{"name": "Root"}]})");
+    const std::string base = "play --headless --frames 20 --data '" + (folder.root / "data").string() + "' --save-dir '" +
+                             (folder.root / "save").string() + "'";
+    apptest::RunResult plain = apptest::RunApp(base);
+    apptest::RunResult timed = apptest::RunApp(base + " --frame-stats");
+    ASSERT_EQ(timed.status, 0) << timed.output;
+    const std::size_t report = timed.output.find("frame stats: 20 frames, median ");
+    ASSERT_NE(report, std::string::npos) << timed.output;
+    EXPECT_EQ(timed.output.substr(0, report), plain.output) << "the run's own lines come first, unchanged";
+    EXPECT_NE(timed.output.find("99th percentile ", report), std::string::npos);
+    EXPECT_NE(timed.output.find(", scene 'Tiny')\n", report), std::string::npos) << timed.output;
 }
 
 TEST(HeadlessRunnerTest, DumpsAfterFramesAreNamedAsTheHelpSaysAndLeaveNothingElseBeside) {
