@@ -18,8 +18,9 @@ class InteractableWithRequiredItem : public InteractableWithRequiredPosition {
     TQ_REFLECT(InteractableWithRequiredItem)
 public:
     bool Interact(std::shared_ptr<ItemData> item, engine::Ref<engine::SceneObject> go) override;
-    // Slot 3: run after an accepted item, before the entry's onCorrect; `go`
-    // is the offered object unless it was destroyed. The base does nothing.
+    // For derived kinds to override: run after an accepted item, before the
+    // entry's onCorrect; `go` is the offered object unless it was destroyed.
+    // The base does nothing.
     virtual void OnCorrectItemInteracted(std::shared_ptr<ItemData> item, engine::Ref<engine::SceneObject> go);
 
     // Interact with the entry's item as if from the inventory, skipping the

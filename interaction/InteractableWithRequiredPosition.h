@@ -27,11 +27,12 @@
 class InteractableWithRequiredPosition : public engine::Component, public engine::IPointerTapHandler {
     TQ_REFLECT(InteractableWithRequiredPosition)
 public:
-    // Slot 1: a tap on the object's 2D collider (the event's data is unused).
+    // A tap on the object's 2D collider (the event's data is unused).
     // Offers what the player holds; ignored while the player is locked,
     // unless ignoreClickWhenNotPlayerNotControllable is off.
     void OnPointerTapped(const engine::PointerEvent& event) override;
-    // Slot 2: the object's own decision. The base accepts anything.
+    // For derived kinds to override: the object's own decision. The base
+    // accepts anything.
     // Callable directly, without the walk, the checks or the events.
     virtual bool Interact(std::shared_ptr<ItemData> item, engine::Ref<engine::SceneObject> go);
 

@@ -27,7 +27,8 @@ class Pickable : public InteractableWithRequiredPosition {
 public:
     // Refuses any offer; otherwise starts the pick and accepts at once.
     bool Interact(std::shared_ptr<ItemData> item, engine::Ref<engine::SceneObject> go) override;
-    // Slot 3: runs before the items are given. The base waits 1.4 s.
+    // For derived kinds to override: runs before the items are given. The
+    // base waits 1.4 s.
     virtual engine::Routine ObtainObjectAnimation();
 
     // A pick has started and not finished yet.

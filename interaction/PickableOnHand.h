@@ -32,9 +32,11 @@ public:
     // Held: raises onInteractedOnHand (the dialog opens) without the interact
     // animation. Lying: refuses any offer, otherwise starts the pick.
     bool Interact(std::shared_ptr<ItemData> item, engine::Ref<engine::SceneObject> go) override;
-    // Slot 3: whether a tap on the held object may open the dialog.
+    // For derived kinds to override: whether a tap on the held object may
+    // open the dialog.
     virtual bool OnInteractOnHand();
-    // Slot 4: run when the object is picked. The base does nothing.
+    // For derived kinds to override: run when the object is picked. The base
+    // does nothing.
     virtual void ObtainObjectAnimation();
 
     // Called by the player's put-down: slides to `pos` (world x, y) in 0.2 s,

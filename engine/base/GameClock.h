@@ -13,8 +13,16 @@ public:
     long long FrameCount() const { return frameCount; }
     bool InFixedStep() const { return inFixedStep; }
 
+    // Advancing the clock: only the frame loop holds a clock it may change
+    // (everyone else reads EngineContext::Clock(), which is const).
+    void StartFrame(float frameDeltaTime) {
+        deltaTime = frameDeltaTime;
+        time += frameDeltaTime;
+        ++frameCount;
+    }
+    void SetInFixedStep(bool value) { inFixedStep = value; }
+
 private:
-    friend class Engine;
     float deltaTime = 0;
     float fixedStep = 0.02f;
     double time = 0;

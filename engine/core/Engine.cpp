@@ -2,13 +2,77 @@
 
 #include <algorithm>
 
+#include "engine/animation/AnimatorSystem.h"
+#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
+#include "engine/camera/Screen.h"
+#include "engine/content/Asset.h"
+#include "engine/content/ObjectTemplate.h"
+#include "engine/content/Preferences.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/input/BackKey.h"
+#include "engine/input/PointerInput.h"
+#include "engine/localization/Localization.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/object/ObjectInternals.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/DebugOverlay.h"
+#include "engine/render/Renderer.h"
+#include "engine/sched/Scheduler.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
 Engine::Engine(EngineConfig config) : EngineContext(std::move(config)) {}
+
+const std::vector<std::type_index>& Engine::ServiceOrder() {
+    // The back key before pointer events, so a press that closes a dialog
+    // does so before a tap of the same frame reaches it; input before the
+    // scheduler, so a routine waiting for a tap resumes in the frame of the
+    // tap; the scheduler before audio and navigation, so a sound or a walk
+    // a routine starts begins in that frame; animators after all of them,
+    // so they show the frame's state; the UI's end of frame last. Only these
+    // have hooks today; the rest are listed so that every engine service has
+    // its place.
+    static const std::vector<std::type_index> order = {
+        typeid(BackKey),      typeid(PointerInput), typeid(Physics2D),       typeid(Scheduler),
+        typeid(Audio),        typeid(Navigation),   typeid(AnimatorSystem),  typeid(UiSystem),
+        typeid(Renderer),     typeid(DebugOverlay), typeid(Screen),          typeid(Localization),
+        typeid(TemplateLibrary), typeid(AssetLibrary), typeid(Preferences),
+    };
+    return order;
+}
+
+void Engine::RefreshServiceOrder() {
+    if (serviceOrder.size() == services.size()) return;
+    const std::vector<std::type_index>& order = ServiceOrder();
+    for (std::size_t made = serviceOrder.size(); made < services.size(); ++made) {
+        EngineService& service = *services[made];
+        const auto listed = std::find(order.begin(), order.end(), std::type_index(typeid(service)));
+        const std::size_t rank = listed == order.end() ? 0 : 1 + static_cast<std::size_t>(listed - order.begin());
+        serviceOrder.push_back({rank, made, &service});
+    }
+    std::sort(serviceOrder.begin(), serviceOrder.end(), [](const OrderedService& a, const OrderedService& b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.made < b.made;
+    });
+}
+
+template <class Hook>
+void Engine::ForEachService(Hook hook) {
+    RefreshServiceOrder();
+    for (std::size_t i = 0; i < serviceOrder.size(); ++i) {
+        const OrderedService called = serviceOrder[i];
+        const std::size_t made = services.size();
+        hook(*called.service);
+        if (services.size() == made) continue;
+        // New services were sorted in: go on after the one just called.
+        RefreshServiceOrder();
+        i = static_cast<std::size_t>(
+            std::find_if(serviceOrder.begin(), serviceOrder.end(),
+                         [&](const OrderedService& entry) { return entry.made == called.made; }) -
+            serviceOrder.begin());
+    }
+}
 
 Engine::~Engine() {
     // Tear down without lifecycle calls into half-destroyed services: scenes
@@ -17,6 +81,7 @@ Engine::~Engine() {
     pendingLoads.clear();
     scenes.clear();
     keptScene.reset();
+    serviceOrder.clear();
     services.clear();
 }
 
@@ -66,32 +131,30 @@ void Engine::ForEachStartedLive(HookList list, Hook hook) {
 void Engine::RunFixedSteps(float deltaTime) {
     fixedAccumulator += deltaTime;
     int steps = 0;
-    const double step = clock.fixedStep;
+    const double step = clock.FixedStep();
     while (fixedAccumulator + 1e-7 >= step && steps < maxFixedStepsPerFrame) {
         fixedAccumulator -= step;
         ++steps;
-        clock.inFixedStep = true;
+        clock.SetInFixedStep(true);
         ForEachStartedLive(kFixedStepList, [](Component& c) { c.OnFixedStep(); });
-        for (std::size_t i = 0; i < services.size(); ++i) services[i]->PhysicsStep(clock.fixedStep);
-        clock.inFixedStep = false;
+        ForEachService([this](EngineService& service) { service.PhysicsStep(clock.FixedStep()); });
+        clock.SetInFixedStep(false);
     }
     if (steps == maxFixedStepsPerFrame && fixedAccumulator >= step) fixedAccumulator = 0;
 }
 
 void Engine::RunFrame(float deltaTime) {
-    clock.deltaTime = deltaTime;
-    clock.time += deltaTime;
-    ++clock.frameCount;
+    clock.StartFrame(deltaTime);
 
     RunFirstFrameSteps();                                                   // 1
     RunFixedSteps(deltaTime);                                               // 2
-    for (std::size_t i = 0; i < services.size(); ++i) services[i]->ProcessInput();  // 3
+    ForEachService([](EngineService& service) { service.ProcessInput(); });                // 3
     ForEachStartedLive(kFrameList, [](Component& c) { c.OnFrame(); });       // 4
-    for (std::size_t i = 0; i < services.size(); ++i) services[i]->Tick(deltaTime);  // 5
+    ForEachService([deltaTime](EngineService& service) { service.Tick(deltaTime); });     // 5
     ForEachStartedLive(kAfterFrameList, [](Component& c) { c.OnAfterFrame(); });  // 6
     ProcessSceneLoads();                                                    // 7
     ProcessDestroyQueue();                                                  // 8
-    for (std::size_t i = 0; i < services.size(); ++i) services[i]->EndOfFrame();
+    ForEachService([](EngineService& service) { service.EndOfFrame(); });
     CompactComponentList();
 }
 
@@ -126,10 +189,10 @@ void Engine::ProcessSceneLoads() {
             }
             state.scene = std::move(*built);
             state.progress = 0.9f;
-            state.loadedFrame = clock.frameCount;
+            state.loadedFrame = clock.FrameCount();
             return;
         }
-        if (load->allowActivation && state.loadedFrame < clock.frameCount) {
+        if (load->allowActivation && state.loadedFrame < clock.FrameCount()) {
             pendingLoads.erase(pendingLoads.begin());
             ActivateLoadedScene(std::move(state.scene));
             state.progress = 1;

@@ -5,6 +5,7 @@
 // (Engine::Current()); tests make a fresh one per case.
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/base/Result.h"
@@ -33,6 +34,12 @@ public:
     // Upper bound of fixed steps in one frame, so a long frame cannot spiral.
     int maxFixedStepsPerFrame = 8;
 
+    // The order in which the services' hooks run within each frame step,
+    // whatever order the services were made in (docs/architecture.md): the
+    // game's own services, which the list does not name, in the order they
+    // were made, then the engine's in this order.
+    static const std::vector<std::type_index>& ServiceOrder();
+
 private:
     void RunFirstFrameSteps();
     void RunFixedSteps(float deltaTime);
@@ -44,6 +51,18 @@ private:
     void DestroyComponentNow(Component& component);
     void ProcessDestroyQueue();
     void CompactComponentList();
+    // Calls `hook` on every service in ServiceOrder(); a service made during
+    // the pass is called in it when it comes after the one that made it.
+    template <class Hook>
+    void ForEachService(Hook hook);
+    void RefreshServiceOrder();
+
+    struct OrderedService {
+        std::size_t rank;  // in ServiceOrder(), after the game's own (rank 0)
+        std::size_t made;  // index in the made order
+        EngineService* service;
+    };
+    std::vector<OrderedService> serviceOrder;
 
     double fixedAccumulator = 0;
     // While set, the first-frame queue is being read and must keep its order and length.

@@ -8,7 +8,8 @@
 // scene loading. The object model, the content and the services hold an
 // EngineContext& and include this header, never the engine's, so no include
 // runs up the stack. One context is current at a time (the newest engine;
-// tests make a fresh one per case).
+// tests make a fresh one per case); contexts die in reverse order of
+// creation, so that the one before becomes current again (asserted).
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -1,7 +1,8 @@
 #pragma once
 // A subsystem the frame loop drives (physics, input, scheduling, audio...).
 // Services are made on first use through EngineContext::Service<T>() and live
-// as long as the engine; hooks run in the order the services were made.
+// as long as the engine; within each frame step their hooks run in the order
+// Engine::ServiceOrder() lists, whatever order they were made in.
 
 namespace engine {
 

@@ -89,8 +89,24 @@ public:
     }
     static std::vector<const TypeInfo*> All();
 
-    // Used by the registration macros.
+    // Used by the registration macros, and by tests inside a Scope.
     static TypeInfo& Add(std::string name, TypeKind kind, std::type_index type, std::type_index base);
+
+    // Types added while a scope lives are removed when it ends, so that a
+    // test may register a type of its own for one case and again in the
+    // next. Scopes nest and end in reverse order; what registered at start-up
+    // stays. Nothing may hold a removed type's TypeInfo (engines made in the
+    // scope end first).
+    class Scope {
+    public:
+        Scope();
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        std::size_t mark;
+    };
 };
 
 // Reads one value of type T from JSON and writes it back for the state dump.

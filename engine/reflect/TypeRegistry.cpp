@@ -11,6 +11,8 @@ namespace {
 struct Tables {
     std::map<std::string, std::unique_ptr<TypeInfo>> byName;
     std::unordered_map<std::type_index, TypeInfo*> byType;
+    // Names in the order they were added, for Scope.
+    std::vector<std::string> added;
 };
 Tables& Registry() {
     static Tables tables;
@@ -28,8 +30,23 @@ TypeInfo& TypeRegistry::Add(std::string name, TypeKind kind, std::type_index typ
     info->baseType = base;
     TypeInfo& added = *info;
     tables.byType[type] = info.get();
+    tables.added.push_back(name);
     tables.byName[name] = std::move(info);
     return added;
+}
+
+TypeRegistry::Scope::Scope() : mark(Registry().added.size()) {}
+
+TypeRegistry::Scope::~Scope() {
+    Tables& tables = Registry();
+    TQ_ASSERT(tables.added.size() >= mark, "type registry scopes must end in reverse order");
+    while (tables.added.size() > mark) {
+        auto found = tables.byName.find(tables.added.back());
+        auto byType = tables.byType.find(found->second->type);
+        if (byType != tables.byType.end() && byType->second == found->second.get()) tables.byType.erase(byType);
+        tables.byName.erase(found);
+        tables.added.pop_back();
+    }
 }
 
 const TypeInfo* TypeRegistry::Find(const std::string& name) {

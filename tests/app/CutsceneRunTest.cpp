@@ -64,10 +64,12 @@ TEST_F(CutsceneRunTest, TheOpeningWalksThePlayerInOnTheFirstPlayAndTapsDuringItA
     ASSERT_FALSE(after.is_discarded());
     ExpectAt(Find(after, "Player"), -9, -1);
     EXPECT_TRUE(Controllable(after));
-    EXPECT_NE(output.find("frame 128 info: [commands] Intro step 7 CommandPlayerControllable starts at frame 128"),
+    // The same frame as in a whole game (the services tick in one order
+    // whichever scene starts).
+    EXPECT_NE(output.find("frame 127 info: [commands] Intro step 7 CommandPlayerControllable starts at frame 127"),
               std::string::npos)
         << output;
-    EXPECT_NE(output.find("frame 128 info: Level_1_1: the intro is over"), std::string::npos) << output;
+    EXPECT_NE(output.find("frame 127 info: Level_1_1: the intro is over"), std::string::npos) << output;
     EXPECT_EQ(after["preferences"]["FirstTimePlay"], 0);
 }
 

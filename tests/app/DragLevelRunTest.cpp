@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "tests/app/AppRunner.h"
-#include "tests/engine/core/CoreTestSupport.h"
+#include "tests/engine/object/ObjectTestSupport.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ protected:
         text << in.rdbuf();
         return {run.output, text.str(), nlohmann::json::parse(text.str(), nullptr, false)};
     }
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
 };
 
 TEST_F(DragLevelRunTest, TheCrateDraggedOntoThePlateOpensTheDoor) {
@@ -76,7 +76,7 @@ TEST_F(DragLevelRunTest, TwoRunsGiveTheSameLogAndState) {
 // the fence around the field, still in its reach, and comes back with the
 // next drag: the level cannot be lost by a drag too far.
 TEST(DragLevelFenceTest, ACrateDraggedTooFarStopsInTheFieldsReachAndComesBack) {
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     {
         std::ofstream script(folder.root / "far.json");
         script << R"({"events": [{"frame": 30, "type": "press", "world": [-8, -1.4]},)";

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "tests/app/AppRunner.h"
-#include "tests/engine/core/CoreTestSupport.h"
+#include "tests/engine/object/ObjectTestSupport.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST(CommandLineTest, BadArgumentsPrintTheUsageAndExitWithTwo) {
 }
 
 TEST(HeadlessRunnerTest, TheSameRunTwiceGivesTheSameOutput) {
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     folder.Write("project.json", R"({"scenes": ["Tiny"]})");
     folder.Write("scenes/Tiny.json", R"({"objects": [
         {"name": "Root", "position": [1, 2, 0], "children": [{"name": "Leaf", "rotation": 30, "scale": 2}]}]})");
@@ -49,7 +49,7 @@ TEST(HeadlessRunnerTest, TheSameRunTwiceGivesTheSameOutput) {
 }
 
 TEST(HeadlessRunnerTest, FrameStatsFollowTheRunAndLeaveItsOutputAlone) {
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     folder.Write("project.json", R"({"scenes": ["Tiny"]})");
     folder.Write("scenes/Tiny.json", R"({"objects": [{"name": "Root"}]})");
     const std::string base = "play --headless --frames 20 --data '" + (folder.root / "data").string() + "' --save-dir '" +
@@ -66,7 +66,7 @@ TEST(HeadlessRunnerTest, FrameStatsFollowTheRunAndLeaveItsOutputAlone) {
 
 TEST(HeadlessRunnerTest, DumpsAfterFramesAreNamedAsTheHelpSaysAndLeaveNothingElseBeside) {
     EXPECT_NE(apptest::RunApp("--help").output.find("--dump-state game.json: game.120.json"), std::string::npos);
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     folder.Write("project.json", R"({"scenes": ["Tiny"]})");
     folder.Write("scenes/Tiny.json", R"({"objects": [{"name": "Root"}]})");
     const std::filesystem::path dumps = folder.root / "dumps";
@@ -82,7 +82,7 @@ TEST(HeadlessRunnerTest, DumpsAfterFramesAreNamedAsTheHelpSaysAndLeaveNothingEls
 }
 
 TEST(HeadlessRunnerTest, AMissingSceneIsAClearErrorNotACrash) {
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     folder.Write("project.json", R"({"scenes": ["Tiny"]})");
     apptest::RunResult run = apptest::RunApp("play --headless --frames 1 --scene Nowhere --data '" +
                                              (folder.root / "data").string() + "'");
@@ -92,7 +92,7 @@ TEST(HeadlessRunnerTest, AMissingSceneIsAClearErrorNotACrash) {
 
 // --clock takes exactly YYYY-MM-DDTHH:MM:SSZ of a real date and time.
 TEST(HeadlessRunnerTest, OnlyAWellFormedUtcTimeIsAClock) {
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     folder.Write("project.json", R"({"scenes": ["Tiny"]})");
     folder.Write("scenes/Tiny.json", R"({"objects": []})");
     const std::string base = "play --headless --frames 1 --data '" + (folder.root / "data").string() + "' --save-dir '" +

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tests/app/AppRunner.h"
-#include "tests/engine/core/CoreTestSupport.h"
+#include "tests/engine/object/ObjectTestSupport.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ protected:
         return std::stoll(output.substr(start + 6, at - start - 6));
     }
 
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     std::filesystem::path dump;
     std::string output;
 };

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "tests/app/AppRunner.h"
-#include "tests/engine/core/CoreTestSupport.h"
+#include "tests/engine/object/ObjectTestSupport.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
         std::ifstream in(dump);
         return nlohmann::json::parse(in, nullptr, false);
     }
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     std::string output;
 };
 

@@ -6,12 +6,12 @@
 #include <SDL_image.h>
 
 #include "tests/app/AppRunner.h"
-#include "tests/engine/core/CoreTestSupport.h"
+#include "tests/engine/object/ObjectTestSupport.h"
 
 namespace {
 
 TEST(ScreenshotTest, WritesThePictureOfTheLevelWithThePlayerInIt) {
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     folder.SkipFirstTimeOpening();
     std::filesystem::path png = folder.root / "shot.png";
     apptest::RunResult run = apptest::RunApp("play --scene Level_1_1 --frames 2 --save-dir '" +

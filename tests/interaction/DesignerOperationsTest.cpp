@@ -7,7 +7,7 @@
 #include "game/Inventory.h"
 #include "interaction/InteractableItemContainer.h"
 #include "interaction/PickableOnHand.h"
-#include "tests/engine/core/CoreTestSupport.h"
+#include "tests/engine/object/ObjectTestSupport.h"
 #include "tests/interaction/InteractionTestSupport.h"
 
 using interactiontest::InteractionTest;

@@ -12,7 +12,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/input/InputScript.h"
 #include "game/ItemData.h"
-#include "tests/engine/core/CoreTestSupport.h"
+#include "tests/engine/object/ObjectTestSupport.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ protected:
         auto item = engine.Service<engine::AssetLibrary>().Load<ItemData>("Hostile");
         return item ? "" : item.Message();
     }
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     engine::Engine engine{folder.Config()};
 };
 
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Input scripts and stored preferences are read through the same JSON reader.
 TEST(HostileInputTest, InputScriptsEndWithTheirNamedError) {
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     struct ScriptCase {
         std::string content;
         std::string message;
@@ -169,7 +169,7 @@ TEST(HostileInputTest, InputScriptsEndWithTheirNamedError) {
 }
 
 TEST(HostileInputTest, PreferencesWithANumberBeyondDoubleFallBackToDefaults) {
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     std::filesystem::create_directories(folder.root / "save");
     std::ofstream(folder.root / "save" / "preferences.json") << R"({"FirstTimePlay": 0, "volume": 1e400})";
     engine::Engine engine{folder.Config()};
@@ -181,7 +181,7 @@ TEST(HostileInputTest, PreferencesWithANumberBeyondDoubleFallBackToDefaults) {
 // Read whole, a 2 GB preferences file took 11 s and 4 GB at every start: it
 // is refused unread, as a save that large is.
 TEST(HostileInputTest, PreferencesLargerThanAnyTheGameWritesFallBackToDefaults) {
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     const std::filesystem::path file = folder.root / "save" / "preferences.json";
     std::ofstream(file) << R"({"FirstTimePlay": 0})";
     std::filesystem::resize_file(file, 2ull << 30);  // sparse

@@ -9,7 +9,7 @@
 #include "engine/content/ObjectTemplate.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/object/Project.h"
-#include "tests/engine/core/CoreTestSupport.h"
+#include "tests/engine/object/ObjectTestSupport.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ protected:
         return scene ? "" : scene.Message();
     }
 
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     engine::Engine engine{folder.Config()};
 };
 
@@ -117,7 +117,7 @@ TEST_F(LoadLimitsTest, TheObjectBudgetRefusesALoadThatWouldMakeMore) {
 }
 
 TEST(ProjectObjectBudgetTest, IsAGenerousDefaultOrAWholeNumberInRange) {
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     struct Case {
         const char* setting;
         std::size_t expected;  // 0: refused

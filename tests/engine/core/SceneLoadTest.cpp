@@ -5,9 +5,9 @@
 #include "engine/content/ObjectTemplate.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/StateDump.h"
-#include "tests/engine/core/CoreTestSupport.h"
+#include "tests/engine/object/ObjectTestSupport.h"
 
-using coretest::Calls;
+using objecttest::Calls;
 using engine::Engine;
 
 // Takes every hook from TestRecorder and overrides none itself.
@@ -43,7 +43,7 @@ protected:
         folder.Write("scenes/Second.json", kSecond);
         ASSERT_TRUE(engine.LoadProject());
     }
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     Engine engine{folder.Config()};
 };
 
@@ -322,7 +322,7 @@ TEST_F(SceneLoadTest, LoadsWithoutAFrameBetweenThemStartOnlyWhatIsStillThere) {
 TEST_F(SceneLoadTest, UnloadRunsInheritedDestroyStepsWhileTheOtherObjectsStillAnswer) {
     ASSERT_TRUE(engine.LoadScene("First"));
     engine::Ref<TestRecorder> lamp = engine.FindObject("Lamp")->FindComponent<TestRecorder>()->SelfRef<TestRecorder>();
-    coretest::PendingLabel() = "heir";
+    objecttest::PendingLabel() = "heir";
     auto& heir = engine.CreateObject("Heir").AddComponent<InheritingRecorder>();
     engine::Ref<TestRecorder> heirRef = heir.SelfRef<TestRecorder>();
     bool lampAnsweredWhileDestroyed = false;

@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/BackKey.h"
 #include "engine/input/InputScript.h"
-#include "tests/engine/core/CoreTestSupport.h"
+#include "tests/engine/object/ObjectTestSupport.h"
 #include "tests/engine/input/PointerTestSupport.h"
 
 using namespace engine;
@@ -17,7 +17,7 @@ namespace {
 using InputScriptTest = PointerFixture;
 
 TEST_F(InputScriptTest, AScriptedTapAndDragReachTheirReceiversInTheirFrames) {
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     folder.Write("input.json", R"({"events": [
         {"frame": 3, "type": "tap", "world": [2, 1]},
         {"frame": 5, "type": "press", "screen": [500, 250]},
@@ -114,7 +114,7 @@ TEST_F(InputScriptTest, ErrorsNameTheFileTheEventAndWhatIsWrong) {
 }
 
 TEST_F(InputScriptTest, AFileThatIsMissingOrNotJson) {
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     folder.Write("broken.json", "{\"events\": [");
     auto broken = InputScript::Load(folder.root / "data" / "broken.json");
     ASSERT_FALSE(broken.Ok());

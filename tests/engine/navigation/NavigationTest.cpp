@@ -12,7 +12,7 @@
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "tests/engine/core/CoreTestSupport.h"
+#include "tests/engine/object/ObjectTestSupport.h"
 
 using namespace engine;
 
@@ -375,7 +375,7 @@ TEST_F(NavigationTest, TheMeshIsTheSameHoweverManyThreadsBuildIt) {
 }
 
 TEST_F(NavigationTest, ComponentsArePlaceableFromSceneFiles) {
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     folder.Write("scenes/Yard.json", R"({"objects": [
         {"name": "Nav", "components": [{"type": "NavSurface", "agentRadius": 0.2, "tileSize": 48}], "children": [
             {"name": "Ground", "components": [{"type": "BoxCollider2D", "size": [8, 4], "isTrigger": true},

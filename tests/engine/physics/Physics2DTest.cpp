@@ -6,7 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/physics/PolygonCollider2D.h"
-#include "tests/engine/core/CoreTestSupport.h"
+#include "tests/engine/object/ObjectTestSupport.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 using namespace engine;
@@ -44,7 +44,7 @@ TEST_F(Physics2DTest, HelloWorld) {
 }
 
 TEST_F(Physics2DTest, FallsUnderTheSceneGravityFromTheSceneFile) {
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     folder.Write("scenes/Moon.json", R"({"settings": {"gravity": [0, -1.6]}, "objects": [
         {"name": "Rock", "position": [0, 10], "components": [
             {"type": "RigidBody2D", "gravityScale": 2}, {"type": "CircleCollider2D", "radius": 0.25}]}]})");
@@ -59,7 +59,7 @@ TEST_F(Physics2DTest, FallsUnderTheSceneGravityFromTheSceneFile) {
 }
 
 TEST_F(Physics2DTest, AMalformedGravitySettingIsLoggedAndTheProjectGravityUsed) {
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     folder.Write("scenes/Odd.json", R"({"settings": {"gravity": "down"}, "objects": []})");
     Engine odd(folder.Config());
     odd.GetProject().scenes = {"Odd"};

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
-#include "tests/engine/core/CoreTestSupport.h"
+#include "tests/engine/object/ObjectTestSupport.h"
 
 namespace rendertest {
 
@@ -68,7 +68,7 @@ inline void WriteBytes(const std::filesystem::path& path, const std::vector<std:
 }
 
 // A data folder with project.json listing the scene "Test".
-class PresentationFolder : public coretest::TempDataFolder {
+class PresentationFolder : public objecttest::TempDataFolder {
 public:
     explicit PresentationFolder(const std::string& project = R"({"scenes": ["Test"]})") { Write("project.json", project); }
     std::filesystem::path Data() const { return root / "data"; }

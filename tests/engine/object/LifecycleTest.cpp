@@ -2,9 +2,9 @@
 // objects from a scene file, made at run time, and made inside a hook.
 #include <gtest/gtest.h>
 
-#include "tests/engine/core/CoreTestSupport.h"
+#include "tests/engine/object/ObjectTestSupport.h"
 
-using coretest::Calls;
+using objecttest::Calls;
 using engine::Engine;
 using engine::SceneObject;
 
@@ -14,10 +14,10 @@ class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { Calls().clear(); }
     TestRecorder& Add(SceneObject& object, const std::string& label) {
-        coretest::PendingLabel() = label;
+        objecttest::PendingLabel() = label;
         return object.AddComponent<TestRecorder>();
     }
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     Engine engine{folder.Config()};
 };
 

@@ -1,4 +1,4 @@
-#include "tests/engine/core/CoreTestSupport.h"
+#include "tests/engine/object/ObjectTestSupport.h"
 
 TQ_REGISTER_COMPONENT(TestRecorder, engine::Component) {
     type.Field("label", &TestRecorder::label);

@@ -5,7 +5,7 @@
 #include "engine/object/OperationCall.h"
 #include "engine/core/StateDump.h"
 #include "engine/object/StoredCall.h"
-#include "tests/engine/core/CoreTestSupport.h"
+#include "tests/engine/object/ObjectTestSupport.h"
 
 using engine::Engine;
 using engine::TypeRegistry;
@@ -93,7 +93,7 @@ TEST(ReflectionTest, StateDumpReadsFieldsAndProperties) {
 // The greeter is the object's second component: the reference takes the
 // first one that implements the interface.
 TEST(ReflectionTest, FieldsAndArgumentsCanNameAComponentByAnInterfaceItImplements) {
-    coretest::TempDataFolder folder;
+    objecttest::TempDataFolder folder;
     folder.Write("project.json", R"({"scenes": ["Room", "Broken"]})");
     folder.Write("scenes/Room.json", R"({"objects": [
         {"name": "Bell", "components": [{"type": "TestRecorder"}, {"type": "TestGreeter"}]},

@@ -1,5 +1,5 @@
 #pragma once
-// Shared fixtures of the engine core tests: a temporary data folder made of
+// Shared fixtures of the engine tests that build objects: a temporary data folder made of
 // strings, and a component that records its lifecycle calls.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "tests/support/TempDataFolder.h"
 
-namespace coretest {
+namespace objecttest {
 
 using TempDataFolder = testsupport::TempDataFolder;
 
@@ -34,12 +34,12 @@ inline std::string& PendingLabel() {
     return label;
 }
 
-}  // namespace coretest
+}  // namespace objecttest
 
 class TestRecorder : public engine::Component {
     TQ_REFLECT(TestRecorder)
 public:
-    TestRecorder() : label(std::exchange(coretest::PendingLabel(), std::string())) {}
+    TestRecorder() : label(std::exchange(objecttest::PendingLabel(), std::string())) {}
     std::string label;
     int count = 0;
     float speed = 1.5f;
@@ -66,7 +66,7 @@ public:
 
 protected:
     void Record(const char* hook) {
-        coretest::Calls().push_back(label + "." + hook);
+        objecttest::Calls().push_back(label + "." + hook);
         if (onHook) onHook(*this, hook);
     }
     void OnCreated() override { Record("Created"); }
