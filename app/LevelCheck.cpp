@@ -10,6 +10,7 @@
 #include <set>
 
 #include "app/GameSession.h"
+#include "app/StepCheck.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 #include "engine/camera/Camera.h"
@@ -91,6 +92,7 @@ public:
         CheckStartPoints(scene);
         CheckReachability(scene);
         CheckTapTargets(scene);
+        CheckStepsAndCalls(engine, scene, file, findings);
     }
 
 private:
