@@ -5,9 +5,9 @@
 // the project does not list, levels without start points, templates that do
 // not build, places the player cannot walk to from a start point, tap
 // targets smaller than a finger on the reference phone, tap targets hidden
-// behind others, and what steps and designer events name only when they run
-// (app/StepCheck.h). One line per finding; docs/level-design.md lists
-// them with what to do about each.
+// behind others or behind the walkable ground, and what steps and designer
+// events name only when they run (app/StepCheck.h). One line per finding;
+// docs/level-design.md lists them with what to do about each.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -6,6 +6,7 @@
 #include "engine/base/Quote.h"
 #include "engine/object/EngineContext.h"
 #include "game/ItemData.h"
+#include "game/Messenger.h"
 
 namespace bustrace {
 
@@ -32,6 +33,8 @@ std::string Describe(const std::shared_ptr<ItemData>& value) {
 
 std::string Describe(int value) { return std::to_string(value); }
 
+std::string Describe(bool value) { return value ? "true" : "false"; }
+
 std::string Describe(const std::string& value) { return engine::Quote(value); }
 
 bool Publication::Traced() {
@@ -48,3 +51,11 @@ Publication::Publication(const char* stream, const std::string& payload) {
 Publication::~Publication() { --depth; }
 
 }  // namespace bustrace
+
+std::string Describe(const Messenger::StartPose& pose) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)%s", static_cast<double>(pose.position.x),
+                  static_cast<double>(pose.position.y), static_cast<double>(pose.position.z),
+                  pose.warpAgent ? " warping the agent" : "");
+    return text;
+}

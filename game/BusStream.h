@@ -16,11 +16,13 @@
 class ItemData;
 
 namespace bustrace {
-// The payload as a trace shows it.
+// The payload as a trace shows it (a payload type of its own declares a
+// Describe beside it).
 std::string Describe(const engine::Vector2& value);
 std::string Describe(const std::pair<std::shared_ptr<ItemData>, engine::Ref<engine::SceneObject>>& value);
 std::string Describe(const std::shared_ptr<ItemData>& value);
 std::string Describe(int value);
+std::string Describe(bool value);
 std::string Describe(const std::string& value);
 
 // Logs one publication when the trace is on, and holds the nesting depth
@@ -46,7 +48,9 @@ public:
             engine::Subject<T>::Publish(value);
             return;
         }
-        bustrace::Publication publication(name, bustrace::Describe(value));
+        // Unqualified: a payload type declared elsewhere brings its own Describe.
+        using bustrace::Describe;
+        bustrace::Publication publication(name, Describe(value));
         engine::Subject<T>::Publish(value);
     }
 

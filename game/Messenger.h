@@ -16,6 +16,7 @@
 #include "engine/base/Ref.h"
 #include "engine/object/SceneObject.h"
 #include "engine/base/Vector2.h"
+#include "engine/base/Vector3.h"
 #include "game/BusStream.h"
 
 class ItemData;
@@ -25,6 +26,14 @@ public:
     // An item definition and the scene object it came from (none when the
     // item comes from a saved game or is added by name).
     using ItemInfo = std::pair<std::shared_ptr<ItemData>, engine::Ref<engine::SceneObject>>;
+
+    // Where a level puts the player when it starts: the position (a z of 0
+    // keeps the player's own), and whether its navigation agent jumps there
+    // too rather than walking.
+    struct StartPose {
+        engine::Vector3 position;
+        bool warpAgent = false;
+    };
 
     Messenger() = delete;
 
@@ -36,6 +45,15 @@ public:
     static inline BusStream<std::shared_ptr<ItemData>> InventoryRemoved{"InventoryRemoved"};
     // The level number, every time it is set (also to the value it had).
     static inline BusStream<int> LevelChapterChanged{"LevelChapterChanged"};
+    // On a level's first frame, before its start point's event; the player
+    // listens. A level with no listener places nobody and runs no start event.
+    static inline BusStream<StartPose> PlayerStartPose{"PlayerStartPose"};
+    // True asks the HUD to show its inventory bar (the hat does, when an item
+    // goes into it); the HUD listens.
+    static inline BusStream<bool> InventoryBarWanted{"InventoryBarWanted"};
     static inline BusStream<std::string> DataLoadingStart{"DataLoadingStart"};
     static inline BusStream<std::string> DataLoadingEnd{"DataLoadingEnd"};
 };
+
+// A start pose as the bus trace shows it.
+std::string Describe(const Messenger::StartPose& pose);

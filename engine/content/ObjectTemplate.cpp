@@ -4,6 +4,7 @@
 #include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Quote.h"
+#include "engine/content/BuildLimits.h"
 #include "engine/object/Project.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/object/ObjectBuilder.h"
@@ -12,14 +13,14 @@ namespace engine {
 
 Result<std::unique_ptr<SceneObject>> ObjectTemplate::Build(EngineContext& engine) const {
     // A template may name itself through a field (an item whose object is
-    // this template); only building itself inside itself is refused.
-    static std::set<const ObjectTemplate*> building;
-    if (building.count(this)) return MakeError("templates/" + name + ".json: the template contains itself");
-    building.insert(this);
+    // this template); only building itself inside itself is refused, and
+    // so is a chain of templates deeper than the limit.
+    BuildLimits::TemplateLevel level(name);
+    if (!level.Entered()) return MakeError(level.Entered().Message());
+    BuildLimits::Scope scope(engine.GetProject().maxObjectsPerLoad);
     LoadContext context(engine, "templates/" + name + ".json");
     try {
         auto object = SceneLoader(engine).BuildObject(description, context, "");
-        building.erase(this);
         if (!object) return object.TakeError();
         SceneLoader::RegisterIndexedPaths(**object, (*object)->Name(), context);
         context.objectPath.clear();
@@ -29,7 +30,6 @@ Result<std::unique_ptr<SceneObject>> ObjectTemplate::Build(EngineContext& engine
         return object;
     } catch (const nlohmann::json::exception& e) {
         // A value of a kind some reader took for granted; the context says where.
-        building.erase(this);
         return MakeError(context.Where() + ": " + DescribeJsonException(e));
     }
 }

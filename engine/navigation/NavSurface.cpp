@@ -40,6 +40,11 @@ constexpr float kMaxAgentRadius = 10;
 constexpr float kMaxCellSize = 10;
 // Recast erodes by the radius in cells; more would make every tile's border huge.
 constexpr float kMaxRadiusCells = 250;
+// Cells one tile rasterises with its border, and all tiles of one build
+// together: the bundled levels use a few thousand per tile and well under a
+// million in all.
+constexpr double kMaxTileCells = 512.0 * 512.0;
+constexpr double kMaxBuildCells = 64.0 * 1024 * 1024;
 
 std::uint64_t Mix(std::uint64_t hash, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
@@ -189,6 +194,18 @@ void NavSurface::Build() {
         for (auto y = static_cast<int>(range.y0); y <= static_cast<int>(range.y1); ++y)
             for (auto x = static_cast<int>(range.x0); x <= static_cast<int>(range.x1); ++x) inputs.try_emplace({x, y});
     }
+    // The work of a build is the cells rasterised: each tile's square with
+    // its border, for every tile. Both are bounded so that the worst build
+    // the settings allow stays within a few seconds.
+    const double tileCells = std::pow(settings.tileSize + 2.0 * settings.BorderCells(), 2);
+    if (tileCells > kMaxTileCells)
+        return refuse("a tile with its border for agentRadius is " + std::to_string(static_cast<long long>(tileCells)) +
+                      " cells, more than " + std::to_string(static_cast<long long>(kMaxTileCells)) +
+                      "; make tileSize smaller or cellSize larger");
+    if (tileCells * static_cast<double>(inputs.size()) > kMaxBuildCells)
+        return refuse("the walkable area needs " + std::to_string(inputs.size()) + " tiles of " +
+                      std::to_string(static_cast<long long>(tileCells)) + " cells, more than " +
+                      std::to_string(static_cast<long long>(kMaxBuildCells)) + " cells in all; make cellSize larger");
     for (const NavSource& source : sources) {
         const Range range = rangeOf(source, border);
         auto add = [&](TileInput& input) {

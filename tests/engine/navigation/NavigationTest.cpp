@@ -268,6 +268,48 @@ TEST_F(NavigationTest, BadSettingsAreLoggedAndClamped) {
     EXPECT_TRUE(surface.IsBuilt());
 }
 
+// The settings' ranges alone let a build rasterise billions of cells (the
+// worst took 29 s and 342 MB): the cells of one tile and of the whole build
+// are bounded, and a build beyond them is refused by name before any tile.
+TEST_F(NavigationTest, BuildsBeyondTheirCellBudgetAreRefusedBeforeAnyTile) {
+    struct Case {
+        const char* what;
+        float cellSize;
+        int tileSize;
+        float agentRadius;
+        float ground;
+        const char* refusal;  // empty: builds
+    } cases[] = {
+        {"the worst allowed", 0.01f, 256, 2.5f, 150, "cells, more than 262144; make tileSize smaller"},
+        {"small tiles, wide ground", 0.01f, 256, 0, 150, "cells, more than 67108864 cells in all"},
+        {"a fine mesh of a room", 0.05f, 64, 0.3f, 20, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine scene;
+        SceneObject& root = scene.CreateObject("Level");
+        NavSurface& built = root.AddComponent<NavSurface>();
+        built.cellSize = c.cellSize;
+        built.tileSize = c.tileSize;
+        built.agentRadius = c.agentRadius;
+        SceneObject& ground = scene.CreateObject("Ground", &root);
+        ground.AddComponent<BoxCollider2D>().SetSize({c.ground, c.ground});
+        ground.AddComponent<NavArea>();
+        LogCapture log;
+        built.Build();
+        EXPECT_TRUE(built.IsBuilt());
+        if (*c.refusal) {
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_EQ(log.Lines()[0].text.rfind("NavSurface 'Level': ", 0), 0u) << log.Lines()[0].text;
+            EXPECT_NE(log.Lines()[0].text.find(c.refusal), std::string::npos) << log.Lines()[0].text;
+            EXPECT_EQ(built.TileCount(), 0);
+        } else {
+            EXPECT_EQ(log.Count(LogLevel::Error), 0);
+            EXPECT_GT(built.TileCount(), 0);
+        }
+    }
+}
+
 TEST_F(NavigationTest, TheMeshIsTheSameHoweverManyThreadsBuildIt) {
     surface.tileSize = 16;
     Area("Ground", {0, 0}, {12, 8}, true);
