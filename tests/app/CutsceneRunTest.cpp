@@ -95,7 +95,7 @@ TEST_F(CutsceneRunTest, TheScriptedMomentOfLevel12LeavesEveryObjectWhereItsComma
     const nlohmann::json* ghost = ComponentOf(Find(dump, "Ghost"), "SpriteRenderer");
     ASSERT_NE(ghost, nullptr);
     EXPECT_NEAR((*ghost)["properties"]["Alpha"].get<double>(), 0.2, 1e-4);
-    ExpectAt(Find(dump, "Crate", 1), 10, -3);  // the spawned one, after the level's own
+    ExpectAt(Find(dump, "Crate[1]"), 10, -3);  // the spawned one, after the level's own
     EXPECT_EQ(Find(dump, "OldSign"), nullptr);
     const nlohmann::json* lamp = ComponentOf(Find(dump, "Lamp"), "Animator");
     ASSERT_NE(lamp, nullptr);
