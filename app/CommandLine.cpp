@@ -8,7 +8,7 @@ const char* Usage() {
            "                  [--headless] [--input FILE] [--frames N] [--dump-state FILE] [--clock UTC]\n"
            "                  [--dump-at F1,F2,...] [--screenshot FILE --frames N] [--record FILE]\n"
            "                  [--ads-outcome OUTCOME] [--ads-ready-delay S]\n"
-           "                  [--trace commands] [--frame-stats]\n"
+           "                  [--trace commands,bus,sounds,events] [--frame-stats]\n"
            "  tapquest save inspect [FILE] | save check [FILE] | save write [FILE]   [--save-dir DIR]\n"
            "  tapquest check [--data DIR] [SCENE...]\n"
            "  tapquest solve [--data DIR] [--max-seconds S] [--max-states N] [--max-depth N] [--grid U]\n"
@@ -28,7 +28,10 @@ const char* Usage() {
            "  --ads-outcome OUTCOME  how the built-in advertisement ends by itself: finished (played to\n"
            "                    the end, the default), skipped (at the first moment it can be), failed\n"
            "  --ads-ready-delay S    seconds of game time until an advertisement is ready (default 2)\n"
-           "  --trace commands  log each cutscene step as it starts and as its wait ends\n"
+           "  --trace LIST      log what the content does, any of (separated by commas): commands (each\n"
+           "                    cutscene step as it starts and as its wait ends), bus (each message bus\n"
+           "                    publication), sounds (each sound's start, stop and loop change), events\n"
+           "                    (each designer event fired, with its calls); docs/level-design.md\n"
            "  --frame-stats     headless: after the run, print the frame count, the median, 99th percentile\n"
            "                    and maximum frame time on the real clock, and the frame and scene of the maximum\n"
            "  --data DIR        the content folder (default: data/ beside the executable or the source tree)\n"
@@ -133,10 +136,24 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (arg == "--language") {
             error = value(arg, line.play.language);
         } else if (arg == "--trace") {
-            std::string what;
-            error = value(arg, what);
-            if (error.empty() && what != "commands") error = "--trace knows only 'commands', got '" + what + "'";
-            line.play.traceCommands = error.empty();
+            std::string list;
+            error = value(arg, list);
+            for (std::size_t start = 0; error.empty() && start <= list.size();) {
+                std::size_t comma = list.find(',', start);
+                if (comma == std::string::npos) comma = list.size();
+                const std::string channel = list.substr(start, comma - start);
+                engine::TraceSettings& trace = line.play.trace;
+                bool* on = channel == "commands" ? &trace.commands
+                           : channel == "bus"    ? &trace.bus
+                           : channel == "sounds" ? &trace.sounds
+                           : channel == "events" ? &trace.events
+                                                 : nullptr;
+                if (on)
+                    *on = true;
+                else
+                    error = "--trace takes commands, bus, sounds and events separated by commas, got '" + list + "'";
+                start = comma + 1;
+            }
         } else if (arg == "--frame-stats") {
             line.play.frameStats = true;
         } else if (arg == "--record") {

@@ -1,6 +1,7 @@
 #pragma once
 // Parsing of tapquest's command line. Bad arguments give a message and the
 // caller prints the usage and exits with status 2.
+#include "engine/object/EngineContext.h"
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ struct PlayOptions {
     // ("finished", "skipped", "failed") and seconds until one is ready.
     std::string adsOutcome = "finished";
     double adsReadyDelay = 2;
-    bool traceCommands = false;  // --trace commands
+    engine::TraceSettings trace;  // --trace commands,bus,sounds,events
     bool frameStats = false;     // --frame-stats: time each frame on the real clock and report after the run
 };
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "commands/CommandSequence.h"
 #include "engine/base/Log.h"
 #include "engine/base/Quote.h"
 #include "engine/content/ObjectTemplate.h"
@@ -51,8 +50,8 @@ Result<std::unique_ptr<Engine>> PrepareGame(const PlayOptions& options, const st
     EngineConfig config;
     config.dataFolder = Paths::DataFolder(options.dataFolder, executable);
     config.persistentFolder = Paths::PersistentFolder(options.saveFolder);
+    config.trace = options.trace;
     auto engine = std::make_unique<Engine>(config);
-    CommandSequence::traceSteps = options.traceCommands;
     TQ_TRY(engine->LoadProject());
     // The menu's stored choice, unless the command line names a language for this run.
     if (options.language.empty())

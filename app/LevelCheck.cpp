@@ -10,6 +10,7 @@
 #include <set>
 
 #include "app/GameSession.h"
+#include "app/StepCheck.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 #include "engine/camera/Camera.h"
@@ -123,6 +124,7 @@ public:
         CheckReachability(scene);
         CheckTapTargets(scene);
         CheckGroundInFront(scene);
+        CheckStepsAndCalls(engine, scene, file, findings);
     }
 
 private:

@@ -4,9 +4,10 @@
 // only by playing: what the loader refuses, exits and settings naming scenes
 // the project does not list, levels without start points, templates that do
 // not build, places the player cannot walk to from a start point, tap
-// targets smaller than a finger on the reference phone and tap targets
-// hidden behind others or behind the walkable ground. One line per
-// finding; docs/level-design.md lists them with what to do about each.
+// targets smaller than a finger on the reference phone, tap targets hidden
+// behind others or behind the walkable ground, and what steps and designer
+// events name only when they run (app/StepCheck.h). One line per finding;
+// docs/level-design.md lists them with what to do about each.
 #include <filesystem>
 #include <string>
 #include <vector>

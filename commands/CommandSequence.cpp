@@ -122,7 +122,7 @@ engine::Routine CommandSequence::Run(bool repeat, unsigned run) {
 }
 
 void CommandSequence::Trace(std::size_t step, const char* what) const {
-    if (!traceSteps) return;
+    if (!GetEngine().Trace().commands) return;
     // The list may have changed while the step was waited on.
     std::string method = step < commands.size() ? commands[step].command.call.operation : "";
     if (method.empty()) method = "(no command)";

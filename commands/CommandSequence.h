@@ -12,7 +12,9 @@
 //
 // With repetition the list is read anew on every pass; a pass in which no
 // step waited is followed by one frame, so such a run never spins inside a
-// frame. The list must not be changed while one of its steps runs.
+// frame. The list must not be changed while one of its steps runs. With the
+// engine's `commands` trace on, each step is logged as it starts and as its
+// wait ends.
 //
 // A sequence whose start call is still running further up (its first steps
 // start it again, directly or through other sequences) is not started again
@@ -48,10 +50,6 @@ public:
     // "<sequence object path>: step <index> (<operation>): <what>". Outside a
     // step, `caller` names the command's own object.
     static void ReportStepError(const engine::Component& caller, const std::string& what);
-
-    // Logs each step as it starts and as its wait ends (the --trace commands
-    // option of the executable).
-    static inline bool traceSteps = false;
 
     CommandList commands;
 

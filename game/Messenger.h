@@ -5,7 +5,8 @@
 // whoever causes it. Publishing is synchronous, in subscription order; nothing
 // is queued or replayed. The streams live for the whole process and are
 // shared by all scenes; subscribers tie each subscription to their own scene
-// object, so it ends with that object:
+// object, so it ends with that object (the engine's `bus` trace logs every
+// publication, game/BusStream.h):
 //
 //     Messenger::NavigationClicked.Subscribe([this](const engine::Vector2& at) { Close(); }, Object().SelfRef());
 #include <memory>
@@ -16,7 +17,7 @@
 #include "engine/object/SceneObject.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
-#include "engine/sched/Subject.h"
+#include "game/BusStream.h"
 
 class ItemData;
 
@@ -37,19 +38,22 @@ public:
     Messenger() = delete;
 
     // The world point of a tap on the walkable ground.
-    static inline engine::Subject<engine::Vector2> NavigationClicked;
+    static inline BusStream<engine::Vector2> NavigationClicked{"NavigationClicked"};
     // Once per item a pickable yields, with the pickable's own object.
-    static inline engine::Subject<ItemInfo> ItemPicked;
-    static inline engine::Subject<ItemInfo> InventoryAdded;
-    static inline engine::Subject<std::shared_ptr<ItemData>> InventoryRemoved;
+    static inline BusStream<ItemInfo> ItemPicked{"ItemPicked"};
+    static inline BusStream<ItemInfo> InventoryAdded{"InventoryAdded"};
+    static inline BusStream<std::shared_ptr<ItemData>> InventoryRemoved{"InventoryRemoved"};
     // The level number, every time it is set (also to the value it had).
-    static inline engine::Subject<int> LevelChapterChanged;
+    static inline BusStream<int> LevelChapterChanged{"LevelChapterChanged"};
     // On a level's first frame, before its start point's event; the player
     // listens. A level with no listener places nobody and runs no start event.
-    static inline engine::Subject<StartPose> PlayerStartPose;
+    static inline BusStream<StartPose> PlayerStartPose{"PlayerStartPose"};
     // True asks the HUD to show its inventory bar (the hat does, when an item
     // goes into it); the HUD listens.
-    static inline engine::Subject<bool> InventoryBarWanted;
-    static inline engine::Subject<std::string> DataLoadingStart;
-    static inline engine::Subject<std::string> DataLoadingEnd;
+    static inline BusStream<bool> InventoryBarWanted{"InventoryBarWanted"};
+    static inline BusStream<std::string> DataLoadingStart{"DataLoadingStart"};
+    static inline BusStream<std::string> DataLoadingEnd{"DataLoadingEnd"};
 };
+
+// A start pose as the bus trace shows it.
+std::string Describe(const Messenger::StartPose& pose);

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/object/EngineContext.h"
+#include "engine/base/Log.h"
+#include "engine/base/Quote.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/MixerGroup.h"
 #include "engine/audio/AudioSource.h"
@@ -21,6 +23,7 @@ int Audio::Play(AudioVoice voice) {
     if (const AudioSource* source = voice.source.Get()) voice.group = source->outputGroup;
     voice.appliedVolume = VolumeOf(voice);
     backend->Play(voice, voice.appliedVolume);
+    Trace("start", voice);
     voices.push_back(std::move(voice));
     return voices.back().id;
 }
@@ -39,6 +42,12 @@ bool Audio::IsPlaying(int voice) const {
     return voice != 0 && std::any_of(voices.begin(), voices.end(), [voice](const AudioVoice& v) { return v.id == voice; });
 }
 
+float Audio::TimeOf(int voice) const {
+    for (const AudioVoice& playing : voices)
+        if (voice != 0 && playing.id == voice) return playing.time;
+    return 0;
+}
+
 int Audio::PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 point, float volume) {
     AudioVoice voice;
     voice.clip = std::move(clip);
@@ -53,19 +62,20 @@ void Audio::Tick(float deltaTime) {
     for (std::size_t i = voices.size(); i-- > 0;) {
         AudioVoice& voice = voices[i];
         if (!voice.atPoint && voice.source.IsNone()) {
-            End(i);
+            End(i, "end");
             continue;
         }
         const AudioSource* source = voice.source.Get();
         if (source && voice.sourceClip && voice.loop != source->loop) {
             voice.loop = source->loop;
             backend->SetLoop(voice);
+            Trace(voice.loop ? "loop on" : "loop off", voice);
         }
         voice.time += deltaTime;
         const float length = voice.clip->Length();
         if (voice.time >= length) {
             if (!voice.loop || length <= 0) {
-                End(i);
+                End(i, "end");
                 continue;
             }
             voice.time = std::fmod(voice.time, length);
@@ -98,10 +108,23 @@ float Audio::VolumeOf(const AudioVoice& voice) const {
     return std::clamp(volume, 0.0f, 1.0f);
 }
 
-void Audio::End(std::size_t index) {
+void Audio::End(std::size_t index, const char* how) {
     AudioVoice voice = std::move(voices[index]);
     voices.erase(voices.begin() + static_cast<std::ptrdiff_t>(index));
     backend->Stop(voice);
+    Trace(how, voice);
+}
+
+void Audio::Trace(const char* what, const AudioVoice& voice) const {
+    if (!engine.Trace().sounds) return;
+    std::string line = std::string("[sounds] ") + what + " " + Quote(voice.clip ? voice.clip->name : std::string());
+    line += voice.atPoint ? " at a point" : voice.sourceClip ? (voice.loop ? " looping" : " clip") : " one-shot";
+    if (const AudioSource* source = voice.source.Get()) line += " from " + Quote(source->Object().Path());
+    if (voice.group) {
+        const Json group = FieldCodec<std::shared_ptr<MixerGroup>>::Write(voice.group);
+        if (group.is_string()) line += " group " + Quote(group.get<std::string>());
+    }
+    Log::Info(line + " at frame " + std::to_string(engine.Clock().FrameCount()));
 }
 
 }  // namespace engine

@@ -25,6 +25,8 @@ public:
     void Stop(int voice);
     void StopAllOf(const AudioSource& source);
     bool IsPlaying(int voice) const;
+    // Seconds into the current pass of a sound; 0 for one that is not playing.
+    float TimeOf(int voice) const;
     const std::vector<AudioVoice>& Voices() const { return voices; }
 
     // Plays `clip` once at a world point.
@@ -44,7 +46,10 @@ public:
 
 private:
     float VolumeOf(const AudioVoice& voice) const;
-    void End(std::size_t index);
+    // `how`: "stop" (asked for) or "end" (played out, or its source went away).
+    void End(std::size_t index, const char* how = "stop");
+    // The engine's `sounds` trace: "[sounds] start 'bell' one-shot from 'Door' group 'Mixer/SFX' at frame 90".
+    void Trace(const char* what, const AudioVoice& voice) const;
 
     std::vector<AudioVoice> voices;
     int nextId = 1;

@@ -33,6 +33,11 @@ bool AudioSource::IsPlaying() const {
     return audio && audio->IsPlaying(voice);
 }
 
+float AudioSource::Time() const {
+    const Audio* audio = GetEngine().FindService<Audio>();
+    return audio ? audio->TimeOf(voice) : 0.0f;
+}
+
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> sound, float volumeScale) {
     if (!sound || !IsRunning()) return;
     AudioVoice started;
@@ -63,6 +68,7 @@ TQ_REGISTER_COMPONENT(AudioSource, engine::Component) {
     type.Operation("SetVolume", &AudioSource::SetVolume);
     type.Operation("SetLoop", &AudioSource::SetLoop);
     type.Property("IsPlaying", &AudioSource::IsPlaying);
+    type.Property("Time", &AudioSource::Time);
 }
 
 }  // namespace engine

@@ -28,6 +28,9 @@ public:
     void Stop();
     // The clip started by Play is still sounding.
     bool IsPlaying() const;
+    // Seconds into the clip started by Play (within the current pass of a
+    // loop); 0 when it is not sounding.
+    float Time() const;
     // Another sound from this source beside its clip; Stop ends it too.
     void PlayOneShot(std::shared_ptr<AudioClip> sound, float volumeScale = 1);
 

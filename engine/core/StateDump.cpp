@@ -3,6 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/content/Preferences.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -27,6 +30,14 @@ nlohmann::json DumpObject(const SceneObject& object) {
             entry["fields"] = fields;
             entry["properties"] = properties;
         }
+        // The parameters of the material a renderer draws now (its own copy,
+        // once code changed one), such as the highlight's "_AlphaTreshold".
+        if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
+            nlohmann::json floats = nlohmann::json::object();
+            if (const std::shared_ptr<Material> material = sprite->SharedMaterial())
+                for (const auto& [parameter, value] : material->Floats()) floats[parameter] = value;
+            entry["materialFloats"] = floats;
+        }
         components.push_back(entry);
     }
     return {{"path", object.IndexedPath()},
@@ -46,9 +57,13 @@ nlohmann::json DumpState(Engine& engine) {
         for (const auto& root : scene->Roots()) DumpTree(*root, objects);
         scenes.push_back({{"name", scene->Name()}, {"kept", scene->IsKept()}, {"objects", objects}});
     }
+    const UiSystem* ui = engine.FindService<UiSystem>();
+    const Button* selected = ui ? ui->Selected() : nullptr;
     return {{"frame", engine.Clock().FrameCount()},
             {"time", engine.Clock().Time()},
             {"activeScene", engine.ActiveScene().Name()},
+            // The button that Enter clicks (the input focus), if any.
+            {"uiSelected", selected ? nlohmann::json(selected->Object().IndexedPath()) : nlohmann::json()},
             {"scenes", scenes},
             {"preferences", nlohmann::json::parse(engine.Service<Preferences>().DumpJson())}};
 }

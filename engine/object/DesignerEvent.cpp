@@ -144,6 +144,26 @@ Result<void> ReadPersistentCalls(const Json& value, std::vector<PersistentCall>&
     return {};
 }
 
+void TraceEventFired(const std::string& origin, const std::vector<PersistentCall>& calls) {
+    if (!EngineContext::HasCurrent() || !EngineContext::Current().Trace().events) return;
+    std::string line = "[events] " + origin + " fired at frame " +
+                       std::to_string(EngineContext::Current().Clock().FrameCount()) + ":";
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const PersistentCall& call = calls[i];
+        const SceneObject* target = call.findOnFire ? nullptr : call.target.Get();
+        line += (i == 0 ? " " : "; ") + (call.findOnFire ? call.targetPath : target ? target->Path() : std::string("(gone)"));
+        line += " " + call.componentType + "." + call.operation + "(";
+        if (call.passEventArgument) {
+            line += "the event's argument";
+        } else {
+            for (std::size_t a = 0; a < call.arguments.size(); ++a)
+                line += (a == 0 ? "" : ", ") + WriteArgument(call.arguments[a]).dump(-1, ' ', false, Json::error_handler_t::replace);
+        }
+        line += ")";
+    }
+    Log::Info(line);
+}
+
 Json WritePersistentCalls(const std::vector<PersistentCall>& calls) {
     Json array = Json::array();
     for (const PersistentCall& call : calls) {

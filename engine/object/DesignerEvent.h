@@ -45,6 +45,11 @@ struct PersistentCall {
 // A destroyed target is skipped; a target without the component is logged.
 void InvokePersistentCall(const PersistentCall& call, const Value* eventArgument);
 
+namespace detail {
+// The engine's `events` trace: one line per event fired, with the calls it makes.
+void TraceEventFired(const std::string& origin, const std::vector<PersistentCall>& calls);
+}  // namespace detail
+
 template <class... Args>
 class DesignerEvent {
     static_assert(sizeof...(Args) <= 1, "designer events pass at most one argument");
@@ -56,6 +61,7 @@ public:
         // Calls may destroy this event's owner: work on copies.
         std::vector<PersistentCall> snapshot = calls;
         const CallbackList<Args...> listenersSnapshot = listeners;
+        if (!snapshot.empty()) detail::TraceEventFired(origin, snapshot);
         if constexpr (sizeof...(Args) == 0) {
             for (const PersistentCall& call : snapshot) InvokePersistentCall(call, nullptr);
         } else {
@@ -71,6 +77,8 @@ public:
     std::size_t ListenerCount() const { return listeners.Count(); }
 
     std::vector<PersistentCall> calls;
+    // Where the calls were read: "Door InteractableWithRequiredPosition.onInteractedSuccess".
+    std::string origin;
 
 private:
     CallbackList<Args...> listeners;
@@ -89,6 +97,7 @@ struct FieldCodec<DesignerEvent<Args...>> {
     static Result<void> Read(const Json& value, DesignerEvent<Args...>& out, LoadContext& context) {
         ValueKind kind = ValueKind::None;
         if constexpr (sizeof...(Args) == 1) kind = (ValueTraitsOf<Args>::kind, ...);
+        out.origin = context.objectPath + " " + context.componentType + "." + context.fieldPath;
         return detail::ReadPersistentCalls(value, out.calls, kind, context);
     }
     static Json Write(const DesignerEvent<Args...>& value) { return detail::WritePersistentCalls(value.calls); }

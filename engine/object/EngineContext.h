@@ -30,11 +30,22 @@
 
 namespace engine {
 
+// What a run logs besides its own lines, for a designer reading what the
+// content does (`--trace commands,bus,sounds,events`). Every traced line
+// starts with its channel in brackets and the frame; none changes behaviour.
+struct TraceSettings {
+    bool commands = false;  // each cutscene step as it starts and as its wait ends
+    bool bus = false;       // each message bus publication, nested ones indented
+    bool sounds = false;    // each sound's start, stop and loop change
+    bool events = false;    // each designer event fired from a file, with its calls
+};
+
 struct EngineConfig {
     // The content folder: project.json, scenes/, templates/, assets.
     std::filesystem::path dataFolder;
     // Saves and stored preferences.
     std::filesystem::path persistentFolder;
+    TraceSettings trace = {};
 };
 
 class EngineContext {
@@ -46,6 +57,8 @@ public:
     static bool HasCurrent();
 
     const EngineConfig& Config() const { return config; }
+    const TraceSettings& Trace() const { return config.trace; }
+    void SetTrace(const TraceSettings& trace) { config.trace = trace; }
     Project& GetProject() { return project; }
     const GameClock& Clock() const { return clock; }
 

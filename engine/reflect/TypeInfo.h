@@ -47,6 +47,9 @@ struct OperationInfo {
     std::vector<ValueKind> parameters;
     // One per parameter.
     std::vector<ComponentParameter> componentParameters;
+    // One per parameter: its C++ type, for tools that check what a constant
+    // names (a template, an asset) before the call is made.
+    std::vector<std::type_index> parameterTypes;
     ValueKind result = ValueKind::None;
     std::function<Value(void* instance, std::span<const Value> arguments)> invoke;
 };

@@ -118,6 +118,7 @@ private:
         op.name = name;
         op.parameters = {ValueTraitsOf<A>::kind...};
         op.componentParameters = {ComponentParameterOf<A>()...};
+        op.parameterTypes = {std::type_index(typeid(std::decay_t<A>))...};
         op.result = ValueTraitsOf<R>::kind;
         op.invoke = [call](void* instance, std::span<const Value> arguments) -> Value {
             T* self = detail::Self<T>(instance);

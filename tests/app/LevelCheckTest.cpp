@@ -33,6 +33,16 @@ std::string Object(const std::string& name, const std::string& position, const s
 
 const std::string kBigCollider = R"({"type": "BoxCollider2D", "size": [1.5, 1.5]})";
 
+// An object with the command components and a sequence of `steps`, each
+// {"command": {"target": ..., "operation": ..., "arguments": [...]}}.
+std::string Cutscene(const std::string& name, const std::string& steps) {
+    return Object(name, "[0, 0, 0]", R"({"type": "CommandCommon"}, {"type": "CommandSequence", "commands": [)" + steps + "]}");
+}
+std::string Step(const std::string& target, const std::string& operation, const std::string& arguments = "") {
+    return R"({"command": {"target": ")" + target + R"(", "operation": ")" + operation + R"(", "arguments": [)" +
+           arguments + "]}}";
+}
+
 struct CheckCase {
     const char* name;
     std::string scene;
@@ -95,6 +105,38 @@ INSTANTIATE_TEST_SUITE_P(
                   Level(Object("Key", "[4, 0, 0]",
                                R"({"type": "BoxCollider2D", "size": [0.3, 0.3]}, {"type": "InteractableWithRequiredPosition"})")),
                   "", "", 0, "object 'Key', field 'BoxCollider2D': warning: tap target is"},
+        CheckCase{"SequenceWhoseFirstStepStartsItself", Level(Cutscene("Loop", Step("Loop", "ExecuteAction"))), "", "", 1,
+                  "object 'Loop', field 'CommandSequence.commands[0]': error: the sequence starts itself again while "
+                  "it is starting (Loop step 0 -> Loop)"},
+        CheckCase{"SequencesWhoseFirstStepsStartEachOther",
+                  Level(Cutscene("Ping", Step("Ping", "StartSinMoveY", R"("Ping", 1, 1, 1)") + ", " + Step("Pong", "Execute")) +
+                        Cutscene("Pong", Step("Ping", "ExecuteRepeat"))),
+                  "", "", 1, "the sequence starts itself again while it is starting (Ping step 1 -> Pong step 0 -> Ping)"},
+        CheckCase{"SequenceThatRestartsItselfAfterAWait",
+                  Level(Cutscene("Loop", Step("Loop", "CommandWaitFor", "1") + ", " + Step("Loop", "Execute"))), "", "", 0,
+                  "0 errors, 0 warnings"},
+        CheckCase{"SpawnOfATemplateThatDoesNotExist", Level(Cutscene("Scene", Step("Scene", "Spawn", R"("Nothing", "Scene")"))),
+                  "", "", 1,
+                  "object 'Scene', field 'CommandSequence.commands[0].command': error: Spawn: no object template 'Nothing'"},
+        CheckCase{"MusicClipThatDoesNotExist", Level(Cutscene("Scene", Step("Scene", "StartPlayMusicClip", R"("Nothing")"))),
+                  "", "", 1, "error: StartPlayMusicClip: no audio clip 'Nothing'"},
+        CheckCase{"WaitForAnObjectWithoutACondition",
+                  Level(Cutscene("Scene", Step("Scene", "WaitForCondition", R"("Level", false)"))), "", "", 1,
+                  "error: WaitForCondition: 'Level' has no condition component"},
+        CheckCase{"DestroyOfNothing", Level(Cutscene("Scene", Step("Scene", "DestroyObj", "null"))), "", "", 0,
+                  "field 'CommandSequence.commands[0].command': warning: DestroyObj: names no object to destroy"},
+        CheckCase{"EventTargetFoundOnFireThatNothingProvides",
+                  Level(Object("Door", "[4, 0, 0]", kBigCollider + R"(, {"type": "InteractableWithRequiredPosition",
+                      "onInteractedSuccess": [{"target": "Radio", "findOnFire": true, "component": "SceneObject",
+                                               "operation": "SetActive", "argument": true}]})")),
+                  "", "", 1,
+                  "object 'Door', field 'InteractableWithRequiredPosition.onInteractedSuccess[0]': error: SetActive: no "
+                  "object 'Radio' when the event fires"},
+        CheckCase{"ItemNamedInACallThatDoesNotExist",
+                  Level(Object("Bag", "[0, 0, 0]", R"({"type": "Inventory"})") +
+                        Cutscene("Scene", R"({"command": null, "commandEvent": [{"target": "Bag", "component": "Inventory",
+                                             "operation": "AddItem", "argument": "Unicorn"}]})")),
+                  "", "", 1, "field 'CommandSequence.commands[0].commandEvent[0]': error: AddItem: no item 'Unicorn'"},
         CheckCase{"TapTargetHiddenUnderAnother",
                   Level(Object("Small", "[4, 0, 1]",
                                R"({"type": "BoxCollider2D", "size": [1.2, 1.2]}, {"type": "InteractableWithRequiredPosition"})") +

@@ -227,7 +227,7 @@ TEST_F(CommandSequenceTest, AStepNamesTheComponentWhenTwoOnItsTargetHaveTheOpera
 }
 
 TEST_F(CommandSequenceTest, TraceShowsEachStepStartingAndItsWaitEnding) {
-    CommandSequence::traceSteps = true;
+    engine.SetTrace({.commands = true});
     Start(Sequence("Intro", {Step("Mark", R"("a")"), Step("CommandWaitFor", "0.5", "", "Intro")}));
     engine::LogCapture log;
     Seq("Intro").Execute();

@@ -66,11 +66,6 @@ protected:
     void SetUp() override {
         PlayerTest::SetUp();
         Steps().clear();
-        CommandSequence::traceSteps = false;
-    }
-    void TearDown() override {
-        CommandSequence::traceSteps = false;
-        PlayerTest::TearDown();
     }
     // The walk scene with a "Commands" object (the test's and the library's
     // command components) and `more` objects.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "game/ItemData.h"
 #include "game/Messenger.h"
@@ -16,6 +17,37 @@ protected:
     engine::Engine engine;
     std::vector<std::string> seen;
 };
+
+TEST_F(MessengerTest, TheBusTraceLogsEachPublicationNestedOnesIndentedUnderIt) {
+    engine::SceneObject& shelf = engine.CreateObject("Shelf");
+    auto key = std::make_shared<ItemData>();
+    key->name = "Key";
+    Messenger::ItemPicked.Subscribe([](const Messenger::ItemInfo& info) { Messenger::InventoryAdded.Publish(info); },
+                                    shelf.SelfRef());
+    Messenger::InventoryAdded.Subscribe([](const Messenger::ItemInfo&) { Messenger::LevelChapterChanged.Publish(2); },
+                                        shelf.SelfRef());
+    engine::LogCapture log;
+    Messenger::ItemPicked.Publish({key, shelf.SelfRef()});
+    EXPECT_TRUE(log.Lines().empty()) << "nothing without the trace";
+
+    engine.SetTrace({.bus = true});
+    Messenger::ItemPicked.Publish({key, shelf.SelfRef()});
+    Messenger::NavigationClicked.Publish({2.5f, -1});
+    Messenger::InventoryRemoved.Publish(key);
+    Messenger::DataLoadingStart.Publish("Level_1_1");
+    std::vector<std::string> lines;
+    for (const engine::LogLine& line : log.Lines()) lines.push_back(line.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "[bus] ItemPicked item 'Key' from 'Shelf' at frame 0",
+                         "[bus]   InventoryAdded item 'Key' from 'Shelf' at frame 0",
+                         "[bus]     LevelChapterChanged 2 at frame 0",
+                         "[bus] NavigationClicked (2.50, -1.00) at frame 0",
+                         "[bus] InventoryRemoved item 'Key' at frame 0",
+                         "[bus] DataLoadingStart 'Level_1_1' at frame 0",
+                     }));
+    shelf.Destroy();
+    engine.RunFrame(0.01f);
+}
 
 TEST_F(MessengerTest, SubscribersTiedToAnObjectReceiveEachTapInOrder) {
     engine::SceneObject& dialog = engine.CreateObject("Dialog");

@@ -7,6 +7,7 @@
 #include <future>
 
 #include "engine/base/Log.h"
+#include "engine/core/StateDump.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -99,6 +100,9 @@ TEST_F(AudioTest, ChangingTheLoopFlagReachesThePlayingSound) {
 
     radio->Play();
     Run(0.3f);
+    const nlohmann::json properties = DumpObject(radio->Object())["components"][0]["properties"];
+    EXPECT_EQ(properties["IsPlaying"], true);
+    EXPECT_NEAR(properties["Time"].get<double>(), 0.3, 0.02) << "the dump shows where the clip is";
     radio->SetLoop(true);
     Run(0.7f);
     EXPECT_TRUE(radio->IsPlaying()) << "past the clip's half second";
@@ -114,6 +118,32 @@ TEST_F(AudioTest, ChangingTheLoopFlagReachesThePlayingSound) {
     for (const AudioEvent& event : Record().Events())
         if (event.kind == AudioEvent::Kind::Loop) loops.push_back(event.loop);
     EXPECT_EQ(loops, (std::vector<bool>{true, false})) << "the device is told";
+}
+
+TEST_F(AudioTest, TheSoundsTraceLogsStartsStopsEndsAndLoopChanges) {
+    engine.SetTrace({.sounds = true});
+    Load(R"([{"name": "Radio", "components": [{"type": "AudioSource", "clip": "step", "playOnStart": false,
+               "outputGroup": "Mixer/Music"}]}])");
+    auto* radio = engine.FindObject("Radio")->FindComponent<AudioSource>();
+    LogCapture log;
+    radio->Play();
+    Run(0.1f);
+    radio->SetLoop(true);
+    Run(0.1f);
+    radio->Stop();
+    radio->PlayOneShot(Clip("step"));
+    Run(0.6f);
+    engine.Service<Audio>().PlayClipAtPoint(Clip("step"), {1, 2, 0});
+    std::vector<std::string> lines;
+    for (const LogLine& line : log.Lines()) lines.push_back(line.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "[sounds] start 'step' clip from 'Radio' group 'Mixer/Master/Music' at frame 0",
+                         "[sounds] loop on 'step' looping from 'Radio' group 'Mixer/Master/Music' at frame 11",
+                         "[sounds] stop 'step' looping from 'Radio' group 'Mixer/Master/Music' at frame 20",
+                         "[sounds] start 'step' one-shot from 'Radio' group 'Mixer/Master/Music' at frame 20",
+                         "[sounds] end 'step' one-shot from 'Radio' group 'Mixer/Master/Music' at frame 71",
+                         "[sounds] start 'step' at a point at frame 80",
+                     }));
 }
 
 TEST_F(AudioTest, MixerGroupVolumesMultiplyAndChangesReachPlayingSounds) {

@@ -67,6 +67,22 @@ TEST_F(SceneLoadTest, FieldsReferencesAndDesignerEventsComeFromTheFile) {
     EXPECT_FALSE(engine.FindObject("Door")->FindChild("Handle")->ActiveSelf());
 }
 
+TEST_F(SceneLoadTest, TheEventsTraceLogsEachEventFiredWithItsCallsInOrder) {
+    ASSERT_TRUE(engine.LoadScene("First"));
+    auto* door = engine.FindObject("Door")->FindComponent<TestRecorder>();
+    engine.SetTrace({.events = true});
+    engine::LogCapture log;
+    door->Poke();
+    std::vector<std::string> lines;
+    for (const engine::LogLine& line : log.Lines()) lines.push_back(line.text);
+    // The lamp's own event fires inside the door's first call.
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "[events] Door TestRecorder.onPoked fired at frame 0: Lamp TestRecorder.AddCount(5); "
+                         "Door/Handle SceneObject.SetActive(false)",
+                         "[events] Lamp TestRecorder.onCounted fired at frame 0: Door TestRecorder.AddCount(the event's argument)",
+                     }));
+}
+
 TEST_F(SceneLoadTest, SiblingsOfOneNameAreAddressedByIndexInFilesFindsAndDumps) {
     folder.Write("scenes/Second.json", R"({"objects": [
       {"name": "Shelf", "children": [{"name": "Apple"}, {"name": "Pear"}, {"name": "Apple", "children": [{"name": "Stalk"}]}]},

@@ -3,6 +3,7 @@
 // instance per renderer and the skinned renderers' shared material.
 #include <gtest/gtest.h>
 
+#include "engine/core/StateDump.h"
 #include "engine/base/Log.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/Renderer.h"
@@ -185,6 +186,8 @@ TEST_F(SpriteRendererTest, AParameterChangedOnOneRendererLeavesTheOthersOfTheMat
     lamp.SetSharedMaterial(*shared);
 
     key.GetMaterial()->SetFloat(Material::kHighlightParameter, 1);
+    EXPECT_EQ(DumpObject(key.Object())["components"][0]["materialFloats"][Material::kHighlightParameter], 1.0)
+        << "the dump shows the parameter the highlight drives";
     EXPECT_EQ(key.GetMaterial(), key.GetMaterial()) << "the instance is made once";
     EXPECT_FLOAT_EQ(Draw().Find("Key")->highlight, 1);
     EXPECT_FLOAT_EQ(Draw().Find("Lamp")->highlight, 0);

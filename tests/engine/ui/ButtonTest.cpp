@@ -3,6 +3,7 @@
 // tint by state, and the input focus.
 #include <gtest/gtest.h>
 
+#include "engine/core/StateDump.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -115,6 +116,7 @@ TEST_F(ButtonTest, TheFocusMovesOverInteractableButtonsAndEnterPressesIt) {
 
     ui.MoveSelection(1);
     EXPECT_TRUE(no.IsSelected());
+    EXPECT_EQ(DumpState(engine)["uiSelected"], "Dialog/Panel/No") << "the dump shows the focus";
     ui.MoveSelection(1);
     EXPECT_TRUE(yes.IsSelected()) << "wraps around";
 
