@@ -82,6 +82,34 @@ TEST_F(LoadLimitsTest, TemplateChainsDeeperThanTheLimitAreRefusedNamingTheChain)
     EXPECT_NE(LoadScene().find("templates nested more than 16 deep"), std::string::npos);
 }
 
+// The deepest tree the limits allow: templates nested as deep as they may
+// be, each an object chain as deep as a file may hold. It builds, starts
+// and goes without overflowing the stack (in the sanitizer build too).
+TEST_F(LoadLimitsTest, TheDeepestTreeTheLimitsAllowBuildsAndGoes) {
+    Project();
+    constexpr int kObjectsPerFile = 127;  // each object and its children list: two levels of 256
+    for (int i = 0; i < engine::kMaxTemplateNesting; ++i) {
+        std::string open, close;
+        for (int depth = 1; depth < kObjectsPerFile; ++depth) {
+            open += R"({"name": "L", "children": [)";
+            close += "]}";
+        }
+        const std::string last = i + 1 < engine::kMaxTemplateNesting
+                                     ? R"({"template": ")" + Name("T", i + 1) + R"("})"
+                                     : std::string(R"({"name": "End"})");
+        folder.Write("templates/" + Name("T", i) + ".json", open + last + close);
+    }
+    folder.Write("scenes/Big.json", R"({"objects": [{"template": "T0"}]})");
+    auto loaded = engine.LoadScene("Big");
+    ASSERT_TRUE(loaded) << loaded.Message();
+    engine.RunFrame(1.0f / 60);
+    int depth = 0;
+    for (const engine::SceneObject* object = engine.ActiveScene().Roots().front().get(); !object->Children().empty();
+         object = object->Children().front().get())
+        ++depth;
+    EXPECT_EQ(depth, engine::kMaxTemplateNesting * (kObjectsPerFile - 1));
+}
+
 // Templates that hold two copies of the next double at each step: 2^30
 // objects never finished before there was a budget.
 TEST_F(LoadLimitsTest, TheObjectBudgetRefusesALoadThatWouldMakeMore) {
