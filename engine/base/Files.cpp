@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace engine {
@@ -159,15 +160,19 @@ Result<void> CheckWritable(const std::filesystem::path& path) {
     return {};
 }
 
-Result<void> WriteFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size) {
+Result<void> WriteFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size,
+                                 WriterTurns turns) {
     std::error_code ec;
     auto replaceable = ReplaceableTarget(path);
     if (!replaceable) return replaceable.TakeError();
     const std::filesystem::path target = *replaceable;
     const std::filesystem::path folder = target.parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    WriteLock lock(target);
-    if (!lock.Error().empty()) return MakeError(path.string() + ": " + lock.Error());
+    std::optional<WriteLock> lock;
+    if (turns == WriterTurns::Locked) {
+        lock.emplace(target);
+        if (!lock->Error().empty()) return MakeError(path.string() + ": " + lock->Error());
+    }
     // Looked at again under the lock: another writer may have put something there.
     if (auto again = ReplaceableTarget(path); !again) return again.TakeError();
 

@@ -35,9 +35,14 @@ Result<std::vector<std::uint8_t>> ReadFileStart(const std::filesystem::path& pat
 //     end of its links (a folder, a pipe, a device) is refused and left as
 //     it is; a link to nothing yet makes a regular file where it points.
 // A failure part-way leaves the previous file as it was. Creates the folder when missing.
-Result<void> WriteFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size);
-inline Result<void> WriteFileAtomically(const std::filesystem::path& path, const std::string& text) {
-    return WriteFileAtomically(path, text.data(), text.size());
+// A file that only this run writes (a state dump) may skip the writers' lock,
+// and so leaves no lock file beside it.
+enum class WriterTurns { Locked, Unlocked };
+Result<void> WriteFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size,
+                                 WriterTurns turns = WriterTurns::Locked);
+inline Result<void> WriteFileAtomically(const std::filesystem::path& path, const std::string& text,
+                                        WriterTurns turns = WriterTurns::Locked) {
+    return WriteFileAtomically(path, text.data(), text.size(), turns);
 }
 
 // The file WriteFileAtomically would replace for `path` (its links

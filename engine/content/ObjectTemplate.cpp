@@ -22,6 +22,7 @@ Result<std::unique_ptr<SceneObject>> ObjectTemplate::Build(EngineContext& engine
     try {
         auto object = SceneLoader(engine).BuildObject(description, context, "");
         if (!object) return object.TakeError();
+        SceneLoader::RegisterIndexedPaths(**object, (*object)->Name(), context);
         context.objectPath.clear();
         context.componentType.clear();
         context.fieldPath.clear();
@@ -110,16 +111,32 @@ Result<void> FieldCodec<TemplateRef>::Read(const Json& value, TemplateRef& out, 
 }
 
 TemplateRef ValueTraits<TemplateRef>::From(const Value& v) {
+    LoadedByName<TemplateRef> loaded = ValueTraits<LoadedByName<TemplateRef>>::From(v);
+    if (!loaded.problem.empty()) Log::Error(loaded.problem);
+    return loaded.value;
+}
+
+LoadedByName<TemplateRef> ValueTraits<LoadedByName<TemplateRef>>::From(const Value& v) {
+    LoadedByName<TemplateRef> out;
     if (const std::any* held = std::get_if<std::any>(&v))
-        if (const TemplateRef* ref = std::any_cast<TemplateRef>(held)) return *ref;
+        if (const TemplateRef* ref = std::any_cast<TemplateRef>(held)) {
+            out.value = *ref;
+            if (out.value) out.name = out.value->Name();
+            return out;
+        }
     const std::string* name = std::get_if<std::string>(&v);
-    if (!name || name->empty() || !EngineContext::HasCurrent()) return {};
-    auto loaded = EngineContext::Current().Service<TemplateLibrary>().Load(*name);
-    if (!loaded) {
-        Log::Error(loaded.Message());
-        return {};
+    if (!name || name->empty()) return out;
+    out.name = *name;
+    if (!EngineContext::HasCurrent()) {
+        out.problem = "no engine is running";
+        return out;
     }
-    return *loaded;
+    auto loaded = EngineContext::Current().Service<TemplateLibrary>().Load(*name);
+    if (loaded)
+        out.value = *loaded;
+    else
+        out.problem = loaded.Message();
+    return out;
 }
 
 }  // namespace engine

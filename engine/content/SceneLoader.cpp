@@ -63,6 +63,7 @@ Result<std::unique_ptr<Scene>> SceneLoader::BuildScene(const std::string& name, 
         if (!object) return object.TakeError();
         ObjectBuilder::AddRoot(*scene, std::move(*object));
     }
+    for (const auto& root : scene->Roots()) RegisterIndexedPaths(*root, root->IndexedName(), context);
     context.objectPath.clear();
     context.componentType.clear();
     context.fieldPath.clear();
@@ -189,6 +190,11 @@ Result<void> SceneLoader::ApplyTransform(SceneObject& object, const Json& descri
         }
     }
     return {};
+}
+
+void SceneLoader::RegisterIndexedPaths(const SceneObject& object, const std::string& path, LoadContext& context) {
+    context.objects.emplace(path, const_cast<SceneObject*>(&object));
+    for (const auto& child : object.Children()) RegisterIndexedPaths(*child, path + "/" + child->IndexedName(), context);
 }
 
 void SceneLoader::RegisterPaths(SceneObject& object, const std::string& path, LoadContext& context) {

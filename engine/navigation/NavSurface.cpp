@@ -83,13 +83,26 @@ NavBuildSettings NavSurface::Settings() const {
     return settings;
 }
 
+bool NavSurface::SourcesUnchanged() const {
+    if (!gathered || gatheredContent != GetEngine().ContentVersion() || !sourceMoves.Empty()) return false;
+    // An area that went would have changed the content version.
+    for (const auto& [area, walkable] : gatheredAreas)
+        if (area->walkable != walkable) return false;
+    return true;
+}
+
 void NavSurface::CollectSources() {
     sources.clear();
+    gatheredAreas.clear();
+    std::size_t watched = 0;
     std::vector<std::vector<Vector2>> polygons;
     for (Collider2D* collider : Object().FindComponentsInDescendants<Collider2D>()) {
         if (!collider->IsRunning()) continue;
         NavArea* area = collider->Object().FindComponent<NavArea>();
         if (!area || !area->IsRunning()) continue;
+        gatheredAreas.emplace_back(area, area->walkable);
+        if (watched == sourceWatches.size()) sourceWatches.push_back(std::make_unique<TransformWatch>(*this));
+        sourceWatches[watched++]->Start(collider->GetTransform(), sourceMoves);
         polygons.clear();
         collider->WorldPolygons(polygons);
         for (std::vector<Vector2>& polygon : polygons) {
@@ -112,6 +125,10 @@ void NavSurface::CollectSources() {
             source.hash = hash;
         }
     }
+    for (std::size_t i = watched; i < sourceWatches.size(); ++i) sourceWatches[i]->Stop();
+    sourceMoves.Clear();
+    gatheredContent = GetEngine().ContentVersion();
+    gathered = true;
 }
 
 bool NavSurface::EnsureMesh(const NavBuildSettings& settings) {
@@ -138,6 +155,12 @@ bool NavSurface::EnsureMesh(const NavBuildSettings& settings) {
 
 void NavSurface::Build() {
     const NavBuildSettings settings = Settings();
+    // The same sources into the same mesh build nothing.
+    if (mesh && settings == meshSettings && SourcesUnchanged()) {
+        if (!refusedInput) tilesBuiltLastTime = 0;
+        built = true;
+        return;
+    }
     if (!EnsureMesh(settings)) return;
     CollectSources();
 

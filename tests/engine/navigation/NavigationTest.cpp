@@ -127,6 +127,57 @@ TEST_F(NavigationTest, RebuildingAfterAnObstacleJoinsTheSurfacesDescendantsChang
     EXPECT_EQ(surface.FindPath({-6, 0}, {6, 0}).size(), 2u) << "an inactive source counts for nothing";
 }
 
+// A build with nothing changed gathers nothing; each change that alters the
+// sources still reaches the next build.
+TEST_F(NavigationTest, ABuildSeesEveryChangeOfItsSourcesAndSkipsWhenThereIsNone) {
+    struct Case {
+        const char* change;
+        void (*apply)(SceneObject& wall, SceneObject& holder, SceneObject& elsewhere);
+    };
+    const Case cases[] = {
+        {"the wall moved", [](SceneObject& wall, SceneObject&, SceneObject&) { wall.GetTransform().SetPosition({1, 0, 0}); }},
+        {"the object above it moved",
+         [](SceneObject&, SceneObject& holder, SceneObject&) { holder.GetTransform().SetPosition({0, 1, 0}); }},
+        {"its collider resized",
+         [](SceneObject& wall, SceneObject&, SceneObject&) { wall.FindComponent<BoxCollider2D>()->SetSize({1, 2}); }},
+        {"its collider disabled",
+         [](SceneObject& wall, SceneObject&, SceneObject&) { wall.FindComponent<BoxCollider2D>()->SetEnabled(false); }},
+        {"its area made walkable",
+         [](SceneObject& wall, SceneObject&, SceneObject&) { wall.FindComponent<NavArea>()->walkable = true; }},
+        {"its area disabled",
+         [](SceneObject& wall, SceneObject&, SceneObject&) { wall.FindComponent<NavArea>()->SetEnabled(false); }},
+        {"it went inactive", [](SceneObject& wall, SceneObject&, SceneObject&) { wall.SetActive(false); }},
+        {"an obstacle moved in from elsewhere",
+         [](SceneObject&, SceneObject& holder, SceneObject& elsewhere) { elsewhere.SetParent(&holder, true); }},
+    };
+    for (const Case& c : cases) {
+        Engine local;
+        SceneObject& root = local.CreateObject("Level");
+        NavSurface& own = root.AddComponent<NavSurface>();
+        own.tileSize = 24;
+        auto area = [&](const char* name, SceneObject* parent, Vector2 at, Vector2 size, bool walkable) -> SceneObject& {
+            SceneObject& object = local.CreateObject(name, parent);
+            object.GetTransform().SetPosition({at.x, at.y, 0});
+            object.AddComponent<BoxCollider2D>().SetSize(size);
+            object.AddComponent<NavArea>().walkable = walkable;
+            return object;
+        };
+        area("Ground", &root, {0, 0}, {20, 10}, true);
+        SceneObject& holder = local.CreateObject("Holder", &root);
+        SceneObject& wall = area("Wall", &holder, {0, 0}, {1, 4}, false);
+        SceneObject& elsewhere = area("Crate", nullptr, {4, 0}, {2, 2}, false);
+        own.Build();
+        const unsigned generation = own.Generation();
+        own.Build();
+        EXPECT_EQ(own.Generation(), generation) << c.change << ": nothing changed before it";
+        EXPECT_EQ(own.TilesBuiltLastTime(), 0) << c.change;
+        c.apply(wall, holder, elsewhere);
+        own.Build();
+        EXPECT_GT(own.TilesBuiltLastTime(), 0) << c.change;
+        EXPECT_NE(own.Generation(), generation) << c.change;
+    }
+}
+
 TEST_F(NavigationTest, AgentsKeepWalkingAcrossARebuild) {
     surface.tileSize = 24;
     Area("Ground", {0, 0}, {20, 10}, true);
