@@ -3,14 +3,15 @@
 // whole load, and the JSON reading alone). Each iteration reads both sizes,
 // so the reported time is the large one's and the counter `growth` is
 // t(100k) / t(10k) from the same run: 10 for a reader linear in its input.
+// The times are the thread's processor time: the readers run on one thread,
+// and on a shared machine the wall clock measures the neighbours too.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <fstream>
+#include <time.h>
+
 #include <functional>
 #include <string>
 
-#include "engine/base/Files.h"
 #include "engine/base/JsonFile.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
@@ -20,7 +21,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+double ThreadSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
 
 constexpr int kSmall = 10000;
 constexpr int kLarge = 100000;
@@ -42,25 +47,23 @@ std::string SceneOf(int objects) {
     return text + "]}";
 }
 
-double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
-
 // Runs `read(size)` for both sizes each iteration; the manual time is the large one's.
 void MeasureGrowth(benchmark::State& state, const std::function<bool(int)>& read) {
     double small = 0;
     double large = 0;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const double start = ThreadSeconds();
         const bool smallRead = read(kSmall);
-        const Clock::time_point between = Clock::now();
+        const double between = ThreadSeconds();
         const bool largeRead = read(kLarge);
-        const Clock::time_point end = Clock::now();
+        const double end = ThreadSeconds();
         if (!smallRead || !largeRead) {
             state.SkipWithError("a file does not read");
             return;
         }
-        small += Seconds(between - start);
-        large += Seconds(end - between);
-        state.SetIterationTime(Seconds(end - between));
+        small += between - start;
+        large += end - between;
+        state.SetIterationTime(end - between);
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["t10k_ms"] = 1e3 * small / iterations;

@@ -78,6 +78,16 @@ engine::Result<std::vector<std::uint8_t>> ReadSaveBytes(const std::filesystem::p
     return engine::ReadBinaryFile(file, GameSaveManager::kMaxFileBytes);
 }
 
+// Why a save file that is there is not a well-formed stream (whatever its root).
+engine::Result<void> CheckStream(const std::filesystem::path& file) {
+    auto bytes = ReadSaveBytes(file);
+    if (!bytes) return bytes.TakeError();
+    engine::nrbf::ReadScratch scratch;
+    auto stream = SaveReader().ReadView(*bytes, scratch.Memory());
+    if (!stream) return engine::MakeError(file.string() + ": " + stream.Message());
+    return {};
+}
+
 // Renames `file` to "<name>.unreadable-<time>" beside it, the time (UTC)
 // that of its last change, with "-2", "-3", ... when that name is taken.
 engine::Result<std::filesystem::path> KeepAside(const std::filesystem::path& file) {
@@ -184,9 +194,7 @@ engine::Result<GameSaveManager::GameSaveData> GameSaveManager::ReadFile(const st
 }
 
 bool GameSaveManager::IsValidFile(const std::filesystem::path& file) {
-    if (IsMissing(file)) return false;
-    auto bytes = ReadSaveBytes(file);
-    return bytes && IsValidStream(*bytes);
+    return !IsMissing(file) && static_cast<bool>(CheckStream(file));
 }
 
 void GameSaveManager::SaveData(const GameSaveData& gameData) {
@@ -217,15 +225,10 @@ GameSaveManager::GameSaveData GameSaveManager::LoadData() const {
 bool GameSaveManager::CheckValidSave() const {
     const std::filesystem::path file = SavePath();
     if (IsMissing(file)) return false;
-    auto bytes = ReadSaveBytes(file);
-    if (!bytes) {
-        engine::Log::Warning("A save is there but cannot be read: " + bytes.Message());
-        return false;
-    }
-    engine::nrbf::ReadScratch scratch;
-    auto stream = SaveReader().ReadView(*bytes, scratch.Memory());
-    if (!stream) engine::Log::Warning("A save is there but cannot be read: " + file.string() + ": " + stream.Message());
-    return static_cast<bool>(stream);
+    // The menu then hides Continue; the player's file is there all the same.
+    auto checked = CheckStream(file);
+    if (!checked) engine::Log::Warning("A save is there but cannot be read: " + checked.Message());
+    return static_cast<bool>(checked);
 }
 
 TQ_REGISTER_COMPONENT(GameSaveManager, engine::Component) {

@@ -11,6 +11,7 @@ struct BuildState {
     int scopes = 0;
     std::size_t objects = 0;
     std::size_t maxObjects = 0;
+    int objectDepth = 0;
     std::vector<std::string> templates;  // outermost first
 };
 
@@ -47,6 +48,10 @@ BuildLimits::TemplateLevel::TemplateLevel(const std::string& name) {
 }
 
 BuildLimits::TemplateLevel::~TemplateLevel() { State().templates.pop_back(); }
+
+BuildLimits::ObjectLevel::ObjectLevel() : tooDeep(++State().objectDepth > kMaxObjectDepth) {}
+
+BuildLimits::ObjectLevel::~ObjectLevel() { --State().objectDepth; }
 
 bool BuildLimits::CountObject() {
     BuildState& state = State();

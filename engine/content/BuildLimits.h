@@ -1,8 +1,9 @@
 #pragma once
 // What one load may build, so that content can neither overflow the stack
 // nor run memory out before it is refused by name:
-//   - templates hold templates at most kMaxTemplateNesting deep (JSON
-//     nesting bounds one file; only template references chain files);
+//   - templates hold templates at most kMaxTemplateNesting deep, and the
+//     objects of one tree nest at most kMaxObjectDepth deep through them
+//     (JSON nesting bounds one file; only template references chain files);
 //   - one scene or template load, with every template built inside it
 //     (trial builds too), makes at most the project's maxObjectsPerLoad
 //     objects.
@@ -17,6 +18,11 @@
 namespace engine {
 
 constexpr int kMaxTemplateNesting = 16;
+// Objects nest at most this deep in one built tree, templates inside
+// templates counted through (a template reference takes a level of its
+// own): building recurses once per level, and the sanitizer build's stack
+// holds a couple of thousand levels at most.
+constexpr int kMaxObjectDepth = 512;
 
 class BuildLimits {
 public:
@@ -43,6 +49,19 @@ public:
 
     private:
         Result<void> entered;
+    };
+
+    // Marks one object level of the tree being built while it lives.
+    class ObjectLevel {
+    public:
+        ObjectLevel();
+        ~ObjectLevel();
+        ObjectLevel(const ObjectLevel&) = delete;
+        ObjectLevel& operator=(const ObjectLevel&) = delete;
+        bool TooDeep() const { return tooDeep; }
+
+    private:
+        bool tooDeep = false;
     };
 
     // Counts one object made; false once the budget is spent. Outside any

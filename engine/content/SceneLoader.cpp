@@ -75,6 +75,12 @@ Result<std::unique_ptr<SceneObject>> SceneLoader::BuildObject(const Json& descri
                                                               const std::string& parentPath) {
     context.componentType.clear();
     context.fieldPath.clear();
+    BuildLimits::ObjectLevel level;
+    if (level.TooDeep()) {
+        context.objectPath = parentPath;
+        return MakeError(context.Where() + ": objects nested more than " + std::to_string(kMaxObjectDepth) +
+                         " deep, templates inside templates counted through (a template reference is a level too)");
+    }
     if (!description.is_object()) {
         context.objectPath = parentPath;
         return MakeError(context.Where() + ": expected an object description, got " + DescribeJson(description));

@@ -44,7 +44,7 @@ constexpr float kMaxRadiusCells = 250;
 // together: the bundled levels use a few thousand per tile and well under a
 // million in all.
 constexpr double kMaxTileCells = 512.0 * 512.0;
-constexpr double kMaxBuildCells = 64.0 * 1024 * 1024;
+constexpr double kMaxBuildCells = 32.0 * 1024 * 1024;
 
 std::uint64_t Mix(std::uint64_t hash, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);

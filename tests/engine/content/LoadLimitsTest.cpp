@@ -82,6 +82,51 @@ TEST_F(LoadLimitsTest, TemplateChainsDeeperThanTheLimitAreRefusedNamingTheChain)
     EXPECT_NE(LoadScene().find("templates nested more than 16 deep"), std::string::npos);
 }
 
+// The deepest tree the limits allow, templates nested in templates, builds,
+// starts and goes without overflowing the stack (in the sanitizer build
+// too); one level more is refused by name. Files alone nest 127 objects
+// deep, so only templates reach the limit.
+TEST_F(LoadLimitsTest, TheDeepestTreeTheLimitsAllowBuildsAndGoesAndOneMoreIsRefused) {
+    Project();
+    constexpr int kObjectsPerFile = 127;  // each object and its children list: two levels of 256
+    for (int extra : {0, 1}) {
+        SCOPED_TRACE(extra);
+        // T0..T3 each hold 125 objects and a reference to the next, T4 the
+        // rest; a reference takes a level of its own, besides the object it
+        // makes, and so does the scene's reference to T0: 1 + 4 x 126 + 7.
+        const int own[] = {126, 126, 126, 126, 7 + extra};
+        for (int i = 0; i < 5; ++i) {
+            std::string open, close;
+            for (int depth = 1; depth < own[i]; ++depth) {
+                open += R"({"name": "L", "children": [)";
+                close += "]}";
+            }
+            const std::string last =
+                i < 4 ? R"({"template": ")" + Name("T", i + 1) + R"("})" : std::string(R"({"name": "End"})");
+            folder.Write("templates/" + Name("T", i) + ".json", open + last + close);
+        }
+        ASSERT_LE(own[0], kObjectsPerFile);
+        folder.Write("scenes/Big.json", R"({"objects": [{"template": "T0"}]})");
+        engine::Engine fresh{folder.Config()};
+        ASSERT_TRUE(fresh.LoadProject());
+        auto loaded = fresh.LoadScene("Big");
+        if (extra) {
+            ASSERT_FALSE(loaded);
+            EXPECT_NE(loaded.Message().find("objects nested more than 512 deep, templates inside templates counted through"),
+                      std::string::npos)
+                << loaded.Message().substr(0, 600);
+            continue;
+        }
+        ASSERT_TRUE(loaded) << loaded.Message().substr(0, 600);
+        fresh.RunFrame(1.0f / 60);
+        int depth = 1;
+        for (const engine::SceneObject* object = fresh.ActiveScene().Roots().front().get(); !object->Children().empty();
+             object = object->Children().front().get())
+            ++depth;
+        EXPECT_EQ(depth, 4 * 125 + 7);
+    }
+}
+
 // Templates that hold two copies of the next double at each step: 2^30
 // objects never finished before there was a budget.
 TEST_F(LoadLimitsTest, TheObjectBudgetRefusesALoadThatWouldMakeMore) {

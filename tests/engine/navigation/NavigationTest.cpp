@@ -332,7 +332,7 @@ TEST_F(NavigationTest, BuildsBeyondTheirCellBudgetAreRefusedBeforeAnyTile) {
         const char* refusal;  // empty: builds
     } cases[] = {
         {"the worst allowed", 0.01f, 256, 2.5f, 150, "cells, more than 262144; make tileSize smaller"},
-        {"small tiles, wide ground", 0.01f, 256, 0, 150, "cells, more than 67108864 cells in all"},
+        {"small tiles, wide ground", 0.01f, 256, 0, 150, "cells, more than 33554432 cells in all"},
         {"a fine mesh of a room", 0.05f, 64, 0.3f, 20, ""},
     };
     for (const Case& c : cases) {
