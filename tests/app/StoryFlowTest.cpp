@@ -2,6 +2,8 @@
 // menu, new game, the story cards, Level_1_1, the key, the east door it
 // opens, an apple from the tree, through the door; then
 // the save as `tapquest save inspect` shows it, and continue from the menu.
+// The first level is the yard test scene here, which has an apple tree, so
+// that an item is carried through the save.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -25,8 +27,16 @@ class StoryFlowTest : public ::testing::Test {
 protected:
     // Plays the first scene with an input script; returns the state dump.
     nlohmann::json Play(const std::string& script, long long frames, std::string& output) {
-        std::filesystem::path dump = folder.root / (script + ".dump.json");
-        apptest::RunResult run = apptest::RunApp("play --headless --frames " + std::to_string(frames) + " --save-dir '" +
+        namespace fs = std::filesystem;
+        if (!fs::exists(folder.root / "data/scenes")) {
+            fs::copy(fs::path(TAPQUEST_SOURCE_DIR) / "data", folder.root / "data",
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+            fs::copy_file(fs::path(TAPQUEST_SOURCE_DIR) / "tests/data/scenes/Level_1_1_yard.json",
+                          folder.root / "data/scenes/Level_1_1.json", fs::copy_options::overwrite_existing);
+        }
+        fs::path dump = folder.root / (script + ".dump.json");
+        apptest::RunResult run = apptest::RunApp("play --headless --data '" + (folder.root / "data").string() +
+                                                 "' --frames " + std::to_string(frames) + " --save-dir '" +
                                                  (folder.root / "save").string() + "' --input '" TAPQUEST_SOURCE_DIR
                                                  "/tests/data/scripts/" + script + ".json' --dump-state '" +
                                                  dump.string() + "'");
