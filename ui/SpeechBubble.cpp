@@ -1,6 +1,7 @@
 #include "ui/SpeechBubble.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -9,6 +10,7 @@
 #include "engine/object/SceneObject.h"
 #include "engine/sched/Timers.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "player/PlayerCharacter.h"
 #include "ui/WorldLabel.h"
 
@@ -79,11 +81,20 @@ void SpeechBubble::Follow() {
                                    screen))
         return;
     WorldLabel::PlaceOnScreen(*bubble, screen, 12);
+    engine::SceneObject* tail = tailRef.Get();
+    const engine::UiRect* rect = bubble->FindComponent<engine::UiRect>();
+    if (!tail || !rect) return;
+    const engine::Rect box = rect->ScreenRect();
+    constexpr float kCorner = 24;  // the tail keeps off the bubble's rounded corners
+    engine::Transform& at = tail->GetTransform();
+    at.SetPosition({std::round(std::clamp(screen.x, box.x + kCorner, box.x + box.width - kCorner)), at.Position().y,
+                    at.Position().z});
 }
 
 TQ_REGISTER_COMPONENT(SpeechBubble, engine::Component) {
     type.Field("bubbleRef", &SpeechBubble::bubbleRef);
     type.Field("textRef", &SpeechBubble::textRef);
+    type.Field("tailRef", &SpeechBubble::tailRef);
     type.Field("worldOffset", &SpeechBubble::worldOffset);
     type.Field("minSeconds", &SpeechBubble::minSeconds);
     type.Field("secondsPerCharacter", &SpeechBubble::secondsPerCharacter);

@@ -28,11 +28,14 @@ public:
     // The panel shown while a line is up; it holds textRef.
     engine::Ref<engine::SceneObject> bubbleRef;
     engine::Ref<engine::Text> textRef;
+    // The bubble's pointer; it stays under the hero when the bubble is held
+    // inside the screen beside him.
+    engine::Ref<engine::SceneObject> tailRef;
     // Where the bubble's pivot sits relative to the hero's feet.
-    engine::Vector2 worldOffset{0, 1.35f};
+    engine::Vector2 worldOffset{0, 1.55f};
     // How long a line stays: the least, and the more per character.
-    float minSeconds = 2.5f;
-    float secondsPerCharacter = 0.05f;
+    float minSeconds = 3.5f;
+    float secondsPerCharacter = 0.07f;
 
     // Shows the current language's text of `key`; an unknown key shows
     // nothing and is reported.

@@ -1,6 +1,7 @@
 #include "ui/WorldLabel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/camera/Camera.h"
@@ -36,8 +37,9 @@ void WorldLabel::PlaceOnScreen(engine::SceneObject& object, engine::Vector2 scre
         };
         screen = {keep(screen.x, size.x, pivot.x, bounds.x), keep(screen.y, size.y, pivot.y, bounds.y)};
     }
+    // On whole pixels: a nine-sliced panel between pixels shows its seams.
     engine::Transform& transform = object.GetTransform();
-    transform.SetPosition({screen.x, screen.y, transform.Position().z});
+    transform.SetPosition({std::round(screen.x), std::round(screen.y), transform.Position().z});
 }
 
 void WorldLabel::OnFrame() {
