@@ -257,6 +257,14 @@ private:
             for (Collider2D* collider : targets) {
                 const float pixels = ColliderPixels(*collider, *camera);
                 if (pixels >= minimumPixels) continue;
+                // A small body inside the object's own larger tap area (a
+                // crate's solid core in its trigger) does not make it smaller.
+                const auto& own = collider->Object().FindComponents<Collider2D>();
+                if (std::any_of(own.begin(), own.end(), [&](const Collider2D* other) {
+                        return other != collider && CoveredBy(*collider, *other) &&
+                               ColliderPixels(*other, *camera) >= minimumPixels;
+                    }))
+                    continue;
                 std::snprintf(size, sizeof size, "%.0f px (%.1f mm)", pixels, pixels / project.referencePhoneDpi * 25.4f);
                 Report(FindingLevel::Warning, &collider->Object(), collider->TypeName(),
                        "tap target is " + std::string(size) + " across on the reference phone, under " +
