@@ -1,5 +1,6 @@
 // The bundled cutscenes played by the real executable: the opening of
-// Level_1_1 on the first play only, and the scripted moment of Level_1_2.
+// Level_1_1 on the first play only, and the scripted moment of Level_1_2
+// that the pushed boulder starts.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -83,7 +84,8 @@ TEST_F(CutsceneRunTest, TheOpeningDoesNotPlayOnTheSecondEntry) {
 }
 
 TEST_F(CutsceneRunTest, TheScriptedMomentOfLevel12LeavesEveryObjectWhereItsCommandsPutIt) {
-    nlohmann::json dump = Play("Level_1_2", 300);
+    // The push lands at frame 472.
+    nlohmann::json dump = Play("Level_1_2", 800, "Level_1_2_through_the_gate.json");
     ASSERT_FALSE(dump.is_discarded());
     EXPECT_NE(output.find("Level_1_2: the scripted moment is over"), std::string::npos) << output;
     // Points 1 and 2, then back to 0 through the child sequence.
@@ -101,8 +103,11 @@ TEST_F(CutsceneRunTest, TheScriptedMomentOfLevel12LeavesEveryObjectWhereItsComma
     ASSERT_NE(lamp, nullptr);
     EXPECT_EQ((*lamp)["properties"]["CurrentState"], "On");
     // The gate opened a second after it was waited on; the moment went on the frame after.
-    EXPECT_NE(output.find("frame 182 info: Level_1_2: the gate opens"), std::string::npos) << output;
-    EXPECT_NE(output.find("frame 183 info: [commands] Moment step 9 WaitForCondition wait ended"), std::string::npos);
+    EXPECT_NE(output.find("frame 472 info: [commands] Moment step 0 StartPlayMusicClip starts at frame 472"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("frame 653 info: Level_1_2: the gate opens"), std::string::npos) << output;
+    EXPECT_NE(output.find("frame 654 info: [commands] Moment step 9 WaitForCondition wait ended"), std::string::npos);
     const nlohmann::json* music = ComponentOf(Find(dump, "SingletonInstance"), "AudioSource");
     ASSERT_NE(music, nullptr);
     EXPECT_EQ((*music)["fields"]["clip"], "music_menu");

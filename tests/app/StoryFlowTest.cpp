@@ -72,10 +72,9 @@ TEST_F(StoryFlowTest, NewGameThenContinueRestoresTheSceneTheItemsAndTheStoryEven
     const nlohmann::json* controller = Component(continued, "GameController", "GameController");
     ASSERT_TRUE(inventory && controller);
     EXPECT_EQ((*inventory)["properties"]["ItemNames"], nlohmann::json::array({"Apple"}));
-    // The yard's scripted moment lights the lamp again and records it.
+    // The yard's moment waits for the boulder to be pushed: nothing more is recorded.
     EXPECT_EQ((*controller)["properties"]["OccuredEvents"],
-              nlohmann::json::array({"Level_1_1_KeyPicked", "Level_1_1_EastDoorOpened", "Level_1_1_ApplePicked",
-                                     "Level_1_2_LampLit"}));
+              nlohmann::json::array({"Level_1_1_KeyPicked", "Level_1_1_EastDoorOpened", "Level_1_1_ApplePicked"}));
 }
 
 // Event IDs are bytes as the save holds them; those that are not UTF-8 are
@@ -92,7 +91,7 @@ TEST_F(StoryFlowTest, ContinueWithEventIdsThatAreNotUtf8StillDumpsTheState) {
     const nlohmann::json* controller = Component(continued, "GameController", "GameController");
     ASSERT_TRUE(controller);
     EXPECT_EQ((*controller)["properties"]["OccuredEvents"],
-              nlohmann::json::array({"Level_1_1_\xef\xbf\xbd\xef\xbf\xbdKey", "Level_1_2_LampLit"}));
+              nlohmann::json::array({"Level_1_1_\xef\xbf\xbd\xef\xbf\xbdKey"}));
 }
 
 }  // namespace
