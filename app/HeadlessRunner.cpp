@@ -24,18 +24,10 @@ int RunHeadless(const PlayOptions& options, const std::filesystem::path& executa
         ~SinkGuard() { Log::RemoveSink(id); }
     } guard{sink};
 
-    auto loaded = LoadInputScript(options);
-    if (!loaded) {
-        std::fprintf(stderr, "tapquest: %s\n", loaded.Message().c_str());
-        return 1;
-    }
-    const InputScript script = std::move(*loaded);
-    auto started = StartGame(options, executable);
-    if (!started) {
-        std::fprintf(stderr, "tapquest: %s\n", started.Message().c_str());
-        return 1;
-    }
-    Engine& engine = **started;
+    std::optional<GameRun> run = BeginGameRun(options, executable);
+    if (!run) return 1;
+    const InputScript& script = run->script;
+    Engine& engine = *run->engine;
     const long long frames = options.frames >= 0 ? options.frames : 600;
     const StateDumps dumps(options);
     for (frame = 1; frame <= frames; ++frame) {

@@ -11,18 +11,10 @@
 using namespace engine;
 
 int RunWindowed(const PlayOptions& options, const std::filesystem::path& executable) {
-    auto loaded = LoadInputScript(options);
-    if (!loaded) {
-        std::fprintf(stderr, "tapquest: %s\n", loaded.Message().c_str());
-        return 1;
-    }
-    const InputScript script = std::move(*loaded);
-    auto started = StartGame(options, executable);
-    if (!started) {
-        std::fprintf(stderr, "tapquest: %s\n", started.Message().c_str());
-        return 1;
-    }
-    Engine& engine = **started;
+    std::optional<GameRun> run = BeginGameRun(options, executable);
+    if (!run) return 1;
+    const InputScript& script = run->script;
+    Engine& engine = *run->engine;
     const StateDumps dumps(options);
     bool dumped = true;
     std::unique_ptr<InputRecorder> recorder;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "commands/ICommandCondition.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteTweens.h"
 #include "engine/sched/Ease.h"

@@ -1,7 +1,7 @@
 #include "commands/CommandSequence.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/object/SceneObject.h"
 #include "engine/sched/PendingWait.h"
 

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <variant>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/nrbf/Format.h"

@@ -5,7 +5,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/net/HttpGet.h"
 
 RemoteConfig::RemoteConfig(engine::EngineContext& engine) : EngineService(engine) {}

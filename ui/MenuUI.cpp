@@ -1,7 +1,7 @@
 #include "ui/MenuUI.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/input/BackKey.h"
 #include "engine/localization/Localization.h"
 #include "engine/ui/Text.h"

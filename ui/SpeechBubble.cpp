@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/core/Engine.h"
 #include "engine/input/PointerInput.h"
 #include "engine/localization/Localization.h"
+#include "engine/object/EngineContext.h"
 #include "engine/object/SceneObject.h"
 #include "engine/sched/Timers.h"
 #include "engine/ui/Text.h"

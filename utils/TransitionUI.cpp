@@ -1,7 +1,7 @@
 #include "utils/TransitionUI.h"
 
-#include "engine/core/Engine.h"
 #include "engine/input/BackKey.h"
+#include "engine/object/EngineContext.h"
 #include "engine/object/SceneObject.h"
 #include "engine/sched/Tweens.h"
 #include "engine/ui/UiTweens.h"

@@ -12,7 +12,7 @@ Engine::Engine(EngineConfig config) : EngineContext(std::move(config)) {}
 Engine::~Engine() {
     // Tear down without lifecycle calls into half-destroyed services: scenes
     // first (components may still reach services), then services.
-    for (auto& load : pendingLoads) load->scene.reset();
+    for (auto& load : pendingLoads) load->RunnerState().scene.reset();
     pendingLoads.clear();
     scenes.clear();
     keptScene.reset();
@@ -46,7 +46,7 @@ void Engine::RunFirstFrameSteps() {
 }
 
 template <class Hook>
-void Engine::ForEachStartedLive(int list, Hook hook) {
+void Engine::ForEachStartedLive(HookList list, Hook hook) {
     // Components added during the pass wait for their first-frame step.
     const std::vector<Component*>& components = hookLists[list];
     const std::size_t count = components.size();
@@ -64,7 +64,7 @@ void Engine::RunFixedSteps(float deltaTime) {
         fixedAccumulator -= step;
         ++steps;
         clock.inFixedStep = true;
-        ForEachStartedLive(0, [](Component& c) { c.OnFixedStep(); });
+        ForEachStartedLive(kFixedStepList, [](Component& c) { c.OnFixedStep(); });
         for (std::size_t i = 0; i < services.size(); ++i) services[i]->PhysicsStep(clock.fixedStep);
         clock.inFixedStep = false;
     }
@@ -79,9 +79,9 @@ void Engine::RunFrame(float deltaTime) {
     RunFirstFrameSteps();                                                   // 1
     RunFixedSteps(deltaTime);                                               // 2
     for (std::size_t i = 0; i < services.size(); ++i) services[i]->ProcessInput();  // 3
-    ForEachStartedLive(1, [](Component& c) { c.OnFrame(); });               // 4
+    ForEachStartedLive(kFrameList, [](Component& c) { c.OnFrame(); });       // 4
     for (std::size_t i = 0; i < services.size(); ++i) services[i]->Tick(deltaTime);  // 5
-    ForEachStartedLive(2, [](Component& c) { c.OnAfterFrame(); });          // 6
+    ForEachStartedLive(kAfterFrameList, [](Component& c) { c.OnAfterFrame(); });  // 6
     ProcessSceneLoads();                                                    // 7
     ProcessDestroyQueue();                                                  // 8
     for (std::size_t i = 0; i < services.size(); ++i) services[i]->EndOfFrame();
@@ -89,8 +89,7 @@ void Engine::RunFrame(float deltaTime) {
 }
 
 std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(const std::string& name) {
-    auto load = std::make_shared<SceneLoad>();
-    load->sceneName = name;
+    auto load = std::make_shared<SceneLoad>(name);
     pendingLoads.push_back(load);
     return load;
 }
@@ -108,25 +107,26 @@ Result<void> Engine::LoadScene(const std::string& name) {
 void Engine::ProcessSceneLoads() {
     while (!pendingLoads.empty()) {
         std::shared_ptr<SceneLoad> load = pendingLoads.front();
-        if (load->progress == 0 && !load->done) {
-            auto built = SceneLoader(*this).BuildScene(load->sceneName);
+        SceneLoad::State& state = load->RunnerState();
+        if (state.progress == 0 && !state.done) {
+            auto built = SceneLoader(*this).BuildScene(state.sceneName);
             if (!built) {
-                load->error = built.Message();
-                load->done = true;
-                Log::Error(load->error);
+                state.error = built.Message();
+                state.done = true;
+                Log::Error(state.error);
                 pendingLoads.erase(pendingLoads.begin());
                 continue;
             }
-            load->scene = std::move(*built);
-            load->progress = 0.9f;
-            load->loadedFrame = clock.frameCount;
+            state.scene = std::move(*built);
+            state.progress = 0.9f;
+            state.loadedFrame = clock.frameCount;
             return;
         }
-        if (load->allowActivation && load->loadedFrame < clock.frameCount) {
+        if (load->allowActivation && state.loadedFrame < clock.frameCount) {
             pendingLoads.erase(pendingLoads.begin());
-            ActivateLoadedScene(std::move(load->scene));
-            load->progress = 1;
-            load->done = true;
+            ActivateLoadedScene(std::move(state.scene));
+            state.progress = 1;
+            state.done = true;
             continue;
         }
         return;
@@ -263,7 +263,7 @@ void Engine::ProcessDestroyQueue() {
 
 void Engine::CompactComponentList() {
     if (!hookListsHaveHoles) return;
-    for (int list = 0; list < 3; ++list) {
+    for (int list = 0; list < kHookListCount; ++list) {
         std::vector<Component*>& components = hookLists[list];
         std::size_t write = 0;
         for (std::size_t read = 0; read < components.size(); ++read) {

@@ -24,6 +24,7 @@
 #include "engine/object/EngineService.h"
 #include "engine/object/Project.h"
 #include "engine/object/Scene.h"
+#include "engine/object/SceneLoad.h"
 #include "engine/object/SceneObject.h"
 
 namespace engine {
@@ -59,6 +60,12 @@ public:
     T* FindInScenes(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindAllInScenes(bool includeInactive = false) const;
+
+    // Asynchronous load by name that replaces the loaded scenes (kept objects
+    // stay). Progress stops at 0.9 until allowActivation; activation comes in
+    // a later frame. An unknown name or a broken file fails the load with one
+    // error line and leaves the loaded scenes as they were.
+    virtual std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name) = 0;
 
     // Destruction takes effect at the end of the frame.
     void Destroy(SceneObject& object);
@@ -96,7 +103,7 @@ protected:
     // Makes the kept scene and an empty active one, and becomes current.
     explicit EngineContext(EngineConfig config);
     // The deriving engine releases the scenes and the services first.
-    ~EngineContext();
+    virtual ~EngineContext();
 
     // The frame loop's lists: a component is listed for each of OnFixedStep,
     // OnFrame and OnAfterFrame its class overrides.
@@ -110,9 +117,10 @@ protected:
     GameClock clock;
     std::uint64_t nextCreationIndex = 1;
     // The components that override OnFixedStep, OnFrame and OnAfterFrame, in
-    // creation order; an unregistered component's slot is emptied and the
-    // lists closed up at the end of the frame.
-    std::vector<Component*> hookLists[3];
+    // creation order, indexed by HookList; an unregistered component's slot
+    // is emptied and the lists closed up at the end of the frame.
+    enum HookList : int { kFixedStepList, kFrameList, kAfterFrameList, kHookListCount };
+    std::vector<Component*> hookLists[kHookListCount];
     bool hookListsHaveHoles = false;
     // Emptied where a component is unregistered, as the hook lists are.
     std::vector<Component*> firstFrameQueue;

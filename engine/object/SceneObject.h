@@ -93,20 +93,20 @@ public:
     template <class T>
     std::vector<T*> FindComponents() const {
         std::vector<T*> found;
-        CollectComponents(found, false, true, false);
+        CollectComponents(found, {});
         return found;
     }
     // This object and its descendants, depth first; inactive ones on request.
     template <class T>
     T* FindComponentInDescendants(bool includeInactive = false) const {
         std::vector<T*> found;
-        CollectComponents(found, includeInactive, true, true, true);
+        CollectComponents(found, {.includeInactive = includeInactive, .descendants = true, .firstOnly = true});
         return found.empty() ? nullptr : found.front();
     }
     template <class T>
     std::vector<T*> FindComponentsInDescendants(bool includeInactive = false) const {
         std::vector<T*> found;
-        CollectComponents(found, includeInactive, true, true);
+        CollectComponents(found, {.includeInactive = includeInactive, .descendants = true});
         return found;
     }
     // This object and its ancestors, nearest first.
@@ -157,22 +157,29 @@ private:
     static const SceneObject* Pointer(const std::unique_ptr<SceneObject>& object) { return object.get(); }
     friend void TqDescribe_SceneObject(TypeBuilder<SceneObject>& type);
 
+    // What a component search walks: this object alone, or its subtree depth
+    // first; objects inactive in the hierarchy only on request.
+    struct ComponentSearch {
+        bool includeInactive = false;
+        bool descendants = false;
+        // Stops at the first component found.
+        bool firstOnly = false;
+    };
     template <class T>
-    void CollectComponents(std::vector<T*>& out, bool includeInactive, bool self, bool descend,
-                           bool firstOnly = false) const {
-        if (self && (includeInactive || activeInHierarchy || !descend)) {
+    void CollectComponents(std::vector<T*>& out, ComponentSearch search) const {
+        if (search.includeInactive || activeInHierarchy || !search.descendants) {
             for (const auto& component : components)
                 if (!component->IsDestroyPending())
                     if (T* found = dynamic_cast<T*>(component.get())) {
                         out.push_back(found);
-                        if (firstOnly) return;
+                        if (search.firstOnly) return;
                     }
         }
-        if (!descend) return;
+        if (!search.descendants) return;
         for (const auto& child : children) {
-            if (!includeInactive && !child->activeInHierarchy) continue;
-            child->CollectComponents(out, includeInactive, true, true, firstOnly);
-            if (firstOnly && !out.empty()) return;
+            if (!search.includeInactive && !child->activeInHierarchy) continue;
+            child->CollectComponents(out, search);
+            if (search.firstOnly && !out.empty()) return;
         }
     }
     // Brings activeInHierarchy and the components' enabled state up to date
