@@ -72,6 +72,47 @@ TEST_F(CutsceneRunTest, TheOpeningWalksThePlayerInOnTheFirstPlayAndTapsDuringItA
     EXPECT_EQ(after["preferences"]["FirstTimePlay"], 0);
 }
 
+// The first play from the menu: a tap on the key while the opening runs
+// neither lifts it nor carries anything; the tap after the opening picks it.
+TEST_F(CutsceneRunTest, ATapOnTheKeyDuringTheFirstOpeningLeavesItOnTheGroundForTheNextTap) {
+    const std::filesystem::path dump = folder.root / "first.json";
+    apptest::RunResult run = apptest::RunApp(
+        "play --headless --frames 1600 --save-dir '" + (folder.root / "save").string() + "' --input '" TAPQUEST_SOURCE_DIR
+        "/tests/data/scripts/NewGame_tap_key_during_intro.json' --dump-state '" + dump.string() + "' --dump-at 1290");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream in(folder.root / "first.1290.json");
+    const nlohmann::json after = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(after.is_discarded()) << run.output;
+    // The frame of a log line: the tap at frame 1000 falls inside the opening.
+    auto frameOf = [&run](const std::string& line) {
+        const std::size_t at = run.output.find(" info: " + line);
+        if (at == std::string::npos) return -1LL;
+        const std::size_t start = run.output.rfind("frame ", at);
+        return std::stoll(run.output.substr(start + 6, at - start - 6));
+    };
+    EXPECT_LT(frameOf("Level_1_1: the intro begins"), 1000) << run.output;
+    EXPECT_GT(frameOf("Level_1_1: the intro is over"), 1000) << run.output;
+    EXPECT_EQ(run.output.find("Key: picked"), run.output.rfind("Key: picked")) << "picked once";
+    ExpectAt(Find(after, "Key"), -10, -2.5);
+    for (const auto& scene : after["scenes"])
+        for (const auto& object : scene["objects"]) {
+            const std::string path = object["path"];
+            EXPECT_NE(path.rfind("Player/Body/Hand/", 0), 0u) << path << " is held";
+            EXPECT_NE(path, "TempItem") << "nothing hangs over the hero";
+        }
+    const nlohmann::json* bar = ComponentOf(Find(after, "GameplayHUD/InventoryBar"), "InventoryUI");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ((*bar)["properties"]["ButtonItems"], nlohmann::json::array());
+
+    std::ifstream last(dump);
+    const nlohmann::json picked = nlohmann::json::parse(last, nullptr, false);
+    EXPECT_NE(run.output.find("Key: picked"), std::string::npos) << run.output;
+    EXPECT_EQ(Find(picked, "Key"), nullptr);
+    const nlohmann::json* filled = ComponentOf(Find(picked, "GameplayHUD/InventoryBar"), "InventoryUI");
+    ASSERT_NE(filled, nullptr);
+    EXPECT_EQ((*filled)["properties"]["ButtonItems"], nlohmann::json::array({"Key"}));
+}
+
 TEST_F(CutsceneRunTest, TheOpeningDoesNotPlayOnTheSecondEntry) {
     Play("Level_1_1", 10);
     EXPECT_NE(output.find("[commands] Intro step 0"), std::string::npos) << output;
