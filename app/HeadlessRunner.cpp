@@ -1,9 +1,11 @@
 #include "app/HeadlessRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 
+#include "engine/core/FrameStats.h"
 #include "app/GameSession.h"
 #include "app/StateDumps.h"
 #include "engine/base/Files.h"
@@ -30,9 +32,14 @@ int RunHeadless(const PlayOptions& options, const std::filesystem::path& executa
     Engine& engine = *run->engine;
     const long long frames = options.frames >= 0 ? options.frames : 600;
     const StateDumps dumps(options);
+    FrameStats stats;
     for (frame = 1; frame <= frames; ++frame) {
+        const auto start = std::chrono::steady_clock::now();
         script.Feed(engine, frame);
         engine.RunFrame(kFixedFrameTime);
+        if (options.frameStats)
+            stats.Add(frame, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                      engine.ActiveScene().Name());
         if (!dumps.AfterFrame(engine, frame)) return 1;
         if (engine.QuitRequested()) {
             Log::Info("The game quit");
@@ -40,5 +47,7 @@ int RunHeadless(const PlayOptions& options, const std::filesystem::path& executa
         }
     }
     frame = std::min(frame, frames);
-    return dumps.AtEnd(engine) ? 0 : 1;
+    const bool dumped = dumps.AtEnd(engine);
+    if (options.frameStats) std::fputs(FrameStats::Format(stats.Summarize()).c_str(), stdout);
+    return dumped ? 0 : 1;
 }

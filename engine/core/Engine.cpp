@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/object/ObjectInternals.h"
 
 namespace engine {
 
@@ -38,7 +39,7 @@ void Engine::RunFirstFrameSteps() {
         component->queuedForFirstFrame = false;
         component->firstFrameSlot = Component::kNoSlot;
         if (component->started || !component->live || component->destroyPending) continue;
-        component->started = true;
+        component->SetStarted();
         component->OnFirstFrame();
     }
     firstFrameQueue.clear();
@@ -46,13 +47,19 @@ void Engine::RunFirstFrameSteps() {
 }
 
 template <class Hook>
+#if defined(__GNUC__) && !defined(__clang__)
+// Only components that override a hook are listed for it, so GCC's guess
+// that a call goes to the base's empty hook is never right, and testing it
+// costs a compare and a branch per component.
+__attribute__((optimize("no-devirtualize-speculatively")))
+#endif
 void Engine::ForEachStartedLive(HookList list, Hook hook) {
     // Components added during the pass wait for their first-frame step.
     const std::vector<Component*>& components = hookLists[list];
     const std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = components[i];
-        if (component && component->started && component->live && !component->destroyPending) hook(*component);
+        if (component && component->stepping) hook(*component);
     }
 }
 
@@ -164,7 +171,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
     std::vector<SceneObject*> subtree;
     subtree.reserve(roots.size());
     std::vector<SceneObject*> pending;
-    SceneObject::ForEachPrefetched(roots, 2, [&](SceneObject* root) {
+    ObjectPrefetch::ForEach(roots, 2, [&](SceneObject* root) {
         // Depth first, each object before its children, children in order.
         pending.push_back(root);
         while (!pending.empty()) {
@@ -176,8 +183,9 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
                 pending.push_back(child->get());
         }
     });
+    NoteContentChanged();
     std::vector<Component*> destroySteps;
-    SceneObject::ForEachPrefetched(subtree, SceneObject::kAllPrefetchStages, [&](SceneObject* o) {
+    ObjectPrefetch::ForEach(subtree, ObjectPrefetch::kAllStages, [&](SceneObject* o) {
         o->activeInHierarchy = false;
         for (const auto& component : o->components) {
             component->Deactivate();
@@ -196,7 +204,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
     std::vector<Scene*> holders;
     std::size_t rootsOfOneScene = 0;
     bool unplaced = false;
-    SceneObject::ForEachPrefetched(roots, 2, [&](SceneObject* root) {
+    ObjectPrefetch::ForEach(roots, 2, [&](SceneObject* root) {
         if (root->parent) {
             if (parents.empty() || parents.back() != root->parent) parents.push_back(root->parent);
         } else if (root->scene) {
@@ -210,7 +218,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
     if (unplaced) {
         for (SceneObject* o : subtree) {
             for (const auto& component : o->components) {
-                component->destroyPending = true;
+                component->SetDestroyPending();
                 UnregisterComponent(*component);
                 component->life.reset();
             }
@@ -227,7 +235,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
         // A whole scene: its roots are released in order, the objects ahead
         // asked for from memory.
         Scene& scene = *holders[0];
-        SceneObject::ForEachPrefetched(scene.roots, SceneObject::kAllPrefetchStages,
+        ObjectPrefetch::ForEach(scene.roots, ObjectPrefetch::kAllStages,
                                        [](std::unique_ptr<SceneObject>& root) { root.reset(); });
         scene.roots.clear();
         return;
@@ -236,6 +244,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
 }
 
 void Engine::DestroyComponentNow(Component& component) {
+    NoteContentChanged();
     component.Deactivate();
     if (component.created) component.OnDestroyed();
     UnregisterComponent(component);

@@ -109,6 +109,14 @@ private:
 
     void Activate();
     void Deactivate();
+    void SetStarted() {
+        started = true;
+        stepping = live && !destroyPending;
+    }
+    void SetDestroyPending() {
+        destroyPending = true;
+        stepping = false;
+    }
 
     // What the frame loop and teardown read of every component shares its
     // first cache line: a pass over a large scene then reads one line of each.
@@ -120,6 +128,9 @@ private:
     bool started = false;
     bool queuedForFirstFrame = false;
     bool destroyPending = false;
+    // live && started && !destroyPending, kept as one flag: the per-step
+    // passes read it for every component, and one test costs less than three.
+    bool stepping = false;
     std::shared_ptr<LifeToken> life;
     // Slots in the engine's per-hook lists (kNoSlot when not listed).
     static constexpr std::uint32_t kNoSlot = static_cast<std::uint32_t>(-1);

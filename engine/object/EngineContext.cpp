@@ -67,12 +67,13 @@ SceneObject* EngineContext::FindObject(const std::string& name) const {
 void EngineContext::Destroy(SceneObject& object) {
     if (object.destroyPending) return;
     object.destroyPending = true;
+    NoteContentChanged();
     destroyQueue.push_back(object.SelfRef());
 }
 
 void EngineContext::Destroy(Component& component) {
     if (component.destroyPending) return;
-    component.destroyPending = true;
+    component.SetDestroyPending();
     componentDestroyQueue.push_back(component.SelfRef());
 }
 

@@ -99,6 +99,16 @@ public:
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
 
+    // Changes whenever an object becomes active or inactive in the hierarchy,
+    // gains or loses a child, is marked for destruction, a component is added,
+    // starts or stops running or goes, or a component reports that what it is
+    // made of changed (NoteContentChanged: a collider's shape). A service that
+    // gathers from the hierarchy (the navigation sources, the UI layout) may
+    // keep what it found while this stays the same; transforms are not part
+    // of it (TransformWatch hears of those).
+    std::uint64_t ContentVersion() const { return contentVersion; }
+    void NoteContentChanged() { ++contentVersion; }
+
 protected:
     // Makes the kept scene and an empty active one, and becomes current.
     explicit EngineContext(EngineConfig config);
@@ -142,6 +152,7 @@ private:
     std::vector<std::function<void()>> deferredMoves;
     EngineContext* previousCurrent = nullptr;
     bool quitRequested = false;
+    std::uint64_t contentVersion = 0;
 };
 
 template <class T>
