@@ -17,6 +17,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/content/ObjectTemplate.h"
 #include "engine/core/Engine.h"
+#include "engine/core/WindowRunner.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavSurface.h"
 #include "engine/object/Scene.h"
@@ -290,6 +291,14 @@ private:
             for (Collider2D* collider : targets) {
                 const float pixels = ColliderPixels(*collider, *camera);
                 if (pixels >= minimumPixels) continue;
+                // A small body inside the object's own larger tap area (a
+                // crate's solid core in its trigger) does not make it smaller.
+                const auto& own = collider->Object().FindComponents<Collider2D>();
+                if (std::any_of(own.begin(), own.end(), [&](const Collider2D* other) {
+                        return other != collider && CoveredBy(*collider, *other) &&
+                               ColliderPixels(*other, *camera) >= minimumPixels;
+                    }))
+                    continue;
                 std::snprintf(size, sizeof size, "%.0f px (%.1f mm)", pixels, pixels / project.referencePhoneDpi * 25.4f);
                 Report(FindingLevel::Warning, &collider->Object(), collider->TypeName(),
                        "tap target is " + std::string(size) + " across on the reference phone, under " +
@@ -322,8 +331,87 @@ private:
                        "can never be tapped: it lies wholly under " + Quote(outer->Object().Path()) +
                            ", which takes the tap first");
             }
+        // The HUD on the phone, and on the window's first size, whose view is narrower.
+        std::set<std::pair<const SceneObject*, const SceneObject*>> coverReported;
+        const WindowOptions window;
+        const Vector2 windowSize{static_cast<float>(window.width), static_cast<float>(window.height)};
+        for (Vector2 screenSize : {phone, windowSize}) {
+            renderer.SetScreenSize(screenSize);
+            engine.Service<UiSystem>().UpdateLayout();
+            CheckHudCover(scene, targets, coverReported);
+        }
         renderer.SetScreenSize(previous);
         engine.Service<UiSystem>().UpdateLayout();
+    }
+
+    // The world rectangle of a collider's outline.
+    static Rect WorldRect(const Collider2D& collider) {
+        const Bounds bounds = BoundsOf(collider);
+        return bounds.empty ? Rect{} : Rect::FromMinMax(bounds.min, bounds.max);
+    }
+
+    // The HUD goes along with the camera: the menu button and every button
+    // of the level's screen UI, and whatever tappable rides on the camera
+    // object (the hat). Where the level's range lets the camera stand so
+    // that one of them lies over an interactive object or an exit, the HUD
+    // takes the tap meant for it, and hides it too. A HUD piece is a
+    // rectangle fixed relative to the camera, so the places it covers over
+    // all camera positions form one rectangle: the piece's rectangle swept
+    // over the range of the camera's centre.
+    void CheckHudCover(Scene& scene, const std::vector<Collider2D*>& interactables,
+                       std::set<std::pair<const SceneObject*, const SceneObject*>>& reported) {
+        std::vector<LevelContainer*> levels = AllInScene<LevelContainer>(scene);
+        const Camera* camera = engine.Service<Screen>().ViewCamera();
+        if (levels.empty() || !camera) return;
+        const Vector2 centre = WorldXY(camera->GetTransform());
+        const Vector2 half = camera->HalfExtents();
+        const Rect range = levels.front()->levelRange;
+        // As the camera's clamp does it: on an axis narrower than the view the lower bound wins.
+        const Vector2 lowest = range.Min() + half;
+        const Vector2 highest{std::max(lowest.x, range.Max().x - half.x), std::max(lowest.y, range.Max().y - half.y)};
+
+        struct Piece {
+            const SceneObject* object;
+            Rect fromCentre;  // world units, relative to the camera's centre
+        };
+        std::vector<Piece> pieces;
+        for (Button* button : AllInScene<Button>(scene)) {
+            const UiRect* rect = button->Object().FindComponent<UiRect>();
+            if (!rect || !button->Object().ActiveInHierarchy()) continue;
+            const Rect screen = rect->ScreenRect();
+            const Vector3 low = camera->ScreenToWorld({screen.x, screen.y, 0});
+            const Vector3 high = camera->ScreenToWorld({screen.x + screen.width, screen.y + screen.height, 0});
+            pieces.push_back({&button->Object(), Rect::FromMinMax(low.XY() - centre, high.XY() - centre)});
+        }
+        for (Collider2D* collider : camera->Object().FindComponentsInDescendants<Collider2D>(false)) {
+            const Rect bounds = WorldRect(*collider);
+            pieces.push_back({&collider->Object(), Rect::FromMinMax(bounds.Min() - centre, bounds.Max() - centre)});
+        }
+
+        std::vector<Collider2D*> covered = interactables;
+        for (SceneLoadTrigger* exit : AllInScene<SceneLoadTrigger>(scene))
+            if (exit->Object().ActiveInHierarchy())
+                for (Collider2D* collider : exit->Object().FindComponents<Collider2D>())
+                    if (std::find(covered.begin(), covered.end(), collider) == covered.end()) covered.push_back(collider);
+
+        for (Collider2D* target : covered) {
+            if (target->Object().IsDescendantOf(camera->Object())) continue;
+            const Rect bounds = WorldRect(*target);
+            for (const Piece& piece : pieces) {
+                const Rect swept = Rect::FromMinMax(lowest + piece.fromCentre.Min(), highest + piece.fromCentre.Max());
+                const Rect overlap = Rect::Intersect(swept, bounds);
+                if (overlap.width <= 0 || overlap.height <= 0) continue;
+                if (!reported.insert({&target->Object(), piece.object}).second) continue;
+                // A camera position in range at which they meet, for the message.
+                const Vector2 wanted = bounds.Center() - piece.fromCentre.Center();
+                const Vector2 at{std::clamp(wanted.x, lowest.x, highest.x), std::clamp(wanted.y, lowest.y, highest.y)};
+                char where[64];
+                std::snprintf(where, sizeof where, "(%.2f, %.2f)", at.x, at.y);
+                Report(FindingLevel::Warning, &target->Object(), target->TypeName(),
+                       "the HUD's " + Quote(piece.object->Path()) + " covers it when the camera is at " + where +
+                           "; move it, or narrow the level's range so the camera cannot go there");
+            }
+        }
     }
 
     // The pointer tries colliders front-most first (the smaller world z), so

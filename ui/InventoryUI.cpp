@@ -29,7 +29,11 @@ void InventoryUI::IntializeInventoryUI() {
         Object().SelfRef());
     Messenger::InventoryRemoved.Subscribe(
         [self](const std::shared_ptr<ItemData>& item) {
-            if (InventoryUI* bar = self.Get()) bar->RemoveInventoryButton(item);
+            InventoryUI* bar = self.Get();
+            if (!bar) return;
+            bar->RemoveInventoryButton(item);
+            // An empty bar has nothing to offer: it closes instead of waiting for a tap on the ground.
+            if (bar->itemButtons.empty()) bar->Object().SetActive(false);
         },
         Object().SelfRef());
     Messenger::NavigationClicked.Subscribe(

@@ -3,7 +3,8 @@
 // last child, built from the inventory on the bar's first frame and then
 // kept in step with InventoryAdded and InventoryRemoved. The bar shows when
 // an item arrives (or the hat opens it) and hides at every tap on the
-// walkable ground; its subscriptions stay in force while it is hidden.
+// walkable ground, and when its last item is used; its subscriptions stay in
+// force while it is hidden.
 //
 // One button per item name: an item announced again while it is carried
 // keeps its one button, so its removal leaves no stale button behind.

@@ -1,5 +1,7 @@
 #include "utils/TransitionUI.h"
 
+#include "engine/input/BackKey.h"
+#include "engine/object/EngineContext.h"
 #include "engine/object/SceneObject.h"
 #include "engine/sched/Tweens.h"
 #include "engine/ui/UiTweens.h"
@@ -14,7 +16,20 @@ void TransitionUI::OnFirstFrame() {
     ShowNextCard();
 }
 
-void TransitionUI::OnPointerTapped(const engine::PointerEvent&) {
+void TransitionUI::OnEnabled() {
+    backKeyListener = GetEngine().Service<engine::BackKey>().pressed.Add([self = SelfRef<TransitionUI>()] {
+        if (TransitionUI* ui = self.Get()) ui->Advance();
+    });
+}
+
+void TransitionUI::OnDisabled() {
+    if (auto* back = GetEngine().FindService<engine::BackKey>()) back->pressed.Remove(backKeyListener);
+}
+
+void TransitionUI::OnPointerTapped(const engine::PointerEvent&) { Advance(); }
+
+void TransitionUI::Advance() {
+    if (currentIndex < 0) return;  // the first card is not up yet
     if (isTweenComplete || !mySequence.IsActive()) {
         ShowNextCard();
         return;

@@ -7,10 +7,14 @@
 // The cards are the canvas groups on this object and below it (inactive
 // ones too), in hierarchy order. Taps reach it through a graphic on its
 // object or below that takes raycasts (a full-screen tap area).
+//
+// The back key (Escape, a phone's back button) does what a tap does, so a
+// player who reaches for it on a card is not left waiting.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/base/CallbackList.h"
 #include "engine/object/Component.h"
 #include "engine/base/Ref.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -22,6 +26,8 @@ class TransitionUI : public engine::Component, public engine::IPointerTapHandler
     TQ_REFLECT(TransitionUI)
 public:
     void OnPointerTapped(const engine::PointerEvent& event) override;
+    // A tap or the back key: finishes a running card animation, else shows the next card.
+    void Advance();
 
     std::string nextSceneName;
     // Seconds. disapearingTime is also the mask's cover time when leaving,
@@ -37,8 +43,11 @@ public:
 
 protected:
     void OnFirstFrame() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
+    engine::CallbackList<>::Id backKeyListener = 0;
     void ShowNextCard();
     void LoadNextScene();
     bool IsValidIndex(std::int32_t index) const;

@@ -1,6 +1,6 @@
 // The well yard (Level_1_2) and the ending's credits played through the
-// real executable: the boulder knocks the pebble aside and is fixed in its
-// socket, the hero's shadow follows his walk at its own depth, the lamp's
+// real executable: the hero pushes the boulder, which knocks the pebble
+// aside and is fixed in its socket, the hero's shadow follows his walk at its own depth, the lamp's
 // oil is remembered by the save and lights the lamp on the next visit, the
 // well blocks the way as a polygon, and the credits scroll under a drag
 // while a tap still ends the story.
@@ -37,8 +37,8 @@ protected:
     static void SetUpTestSuite() {
         folder = new testsupport::TempDataFolder();
         run = new apptest::RunResult(apptest::RunApp(
-            "play --headless --scene Level_1_2 --frames 800 --save-dir '" + (folder->root / "save").string() +
-            "' --input '" TAPQUEST_SOURCE_DIR "/tests/data/scripts/Level_1_2_through_the_gate.json' --dump-at 60,300"
+            "play --headless --scene Level_1_2 --frames 1300 --save-dir '" + (folder->root / "save").string() +
+            "' --input '" TAPQUEST_SOURCE_DIR "/tests/data/scripts/Level_1_2_through_the_gate.json' --dump-at 60,300,700"
             " --dump-state '" + (folder->root / "dump.json").string() + "'"));
     }
     static void TearDownTestSuite() {
@@ -61,8 +61,10 @@ TEST_F(CourtyardRunTest, TheBoulderKnocksThePebbleAsideAndIsFixedInItsSocket) {
     ASSERT_NE(settle, std::string::npos) << run->output;
     EXPECT_LT(knock, settle);
 
+    EXPECT_LT(run->output.find("info: Level_1_2: the boulder is pushed"), knock) << "nothing moves before the push";
     const nlohmann::json before = Dump(60);
-    const nlohmann::json after = Dump(300);
+    const nlohmann::json after = Dump(700);
+    EXPECT_NEAR(X(ObjectAt(Dump(300), "Boulder")), 4.0, 1e-4) << "it waits for the hero";
     const nlohmann::json boulder = ObjectAt(after, "Boulder");
     EXPECT_NEAR(X(boulder), 6.0, 1e-4);
     EXPECT_NEAR(Y(boulder), 1.0, 1e-4);
@@ -100,8 +102,9 @@ TEST_F(CourtyardRunTest, TheLampOilIsSavedAndLightsTheLampOnTheNextVisit) {
     EXPECT_NE(saved.output.find("\"Level_1_2_LampLit\""), std::string::npos) << saved.output;
     EXPECT_EQ(run->output.find("the lamp still burns"), std::string::npos) << "not on the first visit";
 
-    // Continue into the yard with that save: the lamp burns from the first
-    // frame, before the scripted moment gets to it.
+    // Continue into the yard with that save: the gate was opened, so the
+    // moment plays again on arrival, and the lamp burns from the first
+    // frame, before the moment gets to it.
     nlohmann::json record = nlohmann::json::parse(saved.output);
     record["sceneName"] = "Level_1_2";
     const std::string saveDir = " --save-dir '" + (folder->root / "save").string() + "'";

@@ -1,5 +1,6 @@
 // The bundled cutscenes played by the real executable: the opening of
-// Level_1_1 on the first play only, and the scripted moment of Level_1_2.
+// Level_1_1 on the first play only, and the scripted moment of Level_1_2
+// that the pushed boulder starts.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -73,6 +74,47 @@ TEST_F(CutsceneRunTest, TheOpeningWalksThePlayerInOnTheFirstPlayAndTapsDuringItA
     EXPECT_EQ(after["preferences"]["FirstTimePlay"], 0);
 }
 
+// The first play from the menu: a tap on the key while the opening runs
+// neither lifts it nor carries anything; the tap after the opening picks it.
+TEST_F(CutsceneRunTest, ATapOnTheKeyDuringTheFirstOpeningLeavesItOnTheGroundForTheNextTap) {
+    const std::filesystem::path dump = folder.root / "first.json";
+    apptest::RunResult run = apptest::RunApp(
+        "play --headless --frames 1600 --save-dir '" + (folder.root / "save").string() + "' --input '" TAPQUEST_SOURCE_DIR
+        "/tests/data/scripts/NewGame_tap_key_during_intro.json' --dump-state '" + dump.string() + "' --dump-at 1290");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream in(folder.root / "first.1290.json");
+    const nlohmann::json after = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(after.is_discarded()) << run.output;
+    // The frame of a log line: the tap at frame 1000 falls inside the opening.
+    auto frameOf = [&run](const std::string& line) {
+        const std::size_t at = run.output.find(" info: " + line);
+        if (at == std::string::npos) return -1LL;
+        const std::size_t start = run.output.rfind("frame ", at);
+        return std::stoll(run.output.substr(start + 6, at - start - 6));
+    };
+    EXPECT_LT(frameOf("Level_1_1: the intro begins"), 1000) << run.output;
+    EXPECT_GT(frameOf("Level_1_1: the intro is over"), 1000) << run.output;
+    EXPECT_EQ(run.output.find("Key: picked"), run.output.rfind("Key: picked")) << "picked once";
+    ExpectAt(Find(after, "Key"), -10, -2.5);
+    for (const auto& scene : after["scenes"])
+        for (const auto& object : scene["objects"]) {
+            const std::string path = object["path"];
+            EXPECT_NE(path.rfind("Player/Body/Hand/", 0), 0u) << path << " is held";
+            EXPECT_NE(path, "TempItem") << "nothing hangs over the hero";
+        }
+    const nlohmann::json* bar = ComponentOf(Find(after, "GameplayHUD/InventoryBar"), "InventoryUI");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ((*bar)["properties"]["ButtonItems"], nlohmann::json::array());
+
+    std::ifstream last(dump);
+    const nlohmann::json picked = nlohmann::json::parse(last, nullptr, false);
+    EXPECT_NE(run.output.find("Key: picked"), std::string::npos) << run.output;
+    EXPECT_EQ(Find(picked, "Key"), nullptr);
+    const nlohmann::json* filled = ComponentOf(Find(picked, "GameplayHUD/InventoryBar"), "InventoryUI");
+    ASSERT_NE(filled, nullptr);
+    EXPECT_EQ((*filled)["properties"]["ButtonItems"], nlohmann::json::array({"Key"}));
+}
+
 TEST_F(CutsceneRunTest, TheOpeningDoesNotPlayOnTheSecondEntry) {
     Play("Level_1_1", 10);
     EXPECT_NE(output.find("[commands] Intro step 0"), std::string::npos) << output;
@@ -85,7 +127,8 @@ TEST_F(CutsceneRunTest, TheOpeningDoesNotPlayOnTheSecondEntry) {
 }
 
 TEST_F(CutsceneRunTest, TheScriptedMomentOfLevel12LeavesEveryObjectWhereItsCommandsPutIt) {
-    nlohmann::json dump = Play("Level_1_2", 300);
+    // The push lands at frame 472.
+    nlohmann::json dump = Play("Level_1_2", 800, "Level_1_2_through_the_gate.json");
     ASSERT_FALSE(dump.is_discarded());
     EXPECT_NE(output.find("Level_1_2: the scripted moment is over"), std::string::npos) << output;
     // Points 1 and 2, then back to 0 through the child sequence.
@@ -103,8 +146,11 @@ TEST_F(CutsceneRunTest, TheScriptedMomentOfLevel12LeavesEveryObjectWhereItsComma
     ASSERT_NE(lamp, nullptr);
     EXPECT_EQ((*lamp)["properties"]["CurrentState"], "On");
     // The gate opened a second after it was waited on; the moment went on the frame after.
-    EXPECT_NE(output.find("frame 182 info: Level_1_2: the gate opens"), std::string::npos) << output;
-    EXPECT_NE(output.find("frame 183 info: [commands] Moment step 9 WaitForCondition wait ended"), std::string::npos);
+    EXPECT_NE(output.find("frame 472 info: [commands] Moment step 0 StartPlayMusicClip starts at frame 472"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("frame 653 info: Level_1_2: the gate opens"), std::string::npos) << output;
+    EXPECT_NE(output.find("frame 654 info: [commands] Moment step 9 WaitForCondition wait ended"), std::string::npos);
     const nlohmann::json* music = ComponentOf(Find(dump, "SingletonInstance"), "AudioSource");
     ASSERT_NE(music, nullptr);
     EXPECT_EQ((*music)["fields"]["clip"], "music_menu");

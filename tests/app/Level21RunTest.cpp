@@ -20,7 +20,7 @@ protected:
         apptest::RunResult run = apptest::RunApp(
             "play --headless --scene Level_2_1 --frames 4300 --save-dir '" + (folder.root / "save").string() +
             "' --input '" TAPQUEST_SOURCE_DIR "/tests/data/scripts/Level_2_1_power_and_factory.json' --dump-state '" +
-            dump.string() + "' --dump-at 330,400,800,1000,3390,3800");
+            dump.string() + "' --dump-at 330,400,800,1000,2200,3390,3800");
         ASSERT_EQ(run.status, 0) << run.output;
         output = run.output;
     }
@@ -100,6 +100,40 @@ TEST_F(Level21RunTest, ThreeGearsMadeAndStoredOpenTheExit) {
     nlohmann::json last = nlohmann::json::parse(in, nullptr, false);
     EXPECT_EQ(last["activeScene"], "Level_2_2");
     EXPECT_GT(FrameOf("Level_2_2: entered from the west"), 0);
+}
+
+TEST_F(Level21RunTest, TheBinShowsHowManyGearsItHoldsAndTheShutExitSaysWhyUntilTheThird) {
+    auto label = [this](const std::string& frame) {
+        return Component(DumpAt(frame), "Labels/GearCount/Text", "Text")["fields"]["text"];
+    };
+    auto shut = [this](const std::string& frame) { return Object(DumpAt(frame), "EastExit/Shut")["activeSelf"]; };
+    ASSERT_GT(FrameOf("GearBin: gear stored"), 1000);
+    ASSERT_LT(FrameOf("GearBin: gear stored"), 2200);
+    EXPECT_EQ(label("1000"), "0/3");
+    EXPECT_EQ(label("2200"), "1/3");
+    EXPECT_EQ(label("3390"), "3/3");
+    EXPECT_EQ(shut("2200"), true);
+    EXPECT_EQ(shut("3390"), false) << "the open exit no longer answers with a line";
+
+    // The walkthrough up to the first stored gear, then a tap on the shut
+    // exit: the hero says why.
+    std::ifstream walkthrough(TAPQUEST_SOURCE_DIR "/tests/data/scripts/Level_2_1_power_and_factory.json");
+    nlohmann::json events = nlohmann::json::parse(walkthrough);
+    nlohmann::json early = nlohmann::json::array();
+    for (const auto& event : events["events"])
+        if (event["frame"].get<long long>() < 2200) early.push_back(event);
+    early.push_back({{"frame", 2210}, {"type", "tap"}, {"world", {11.5, 1.75}}});
+    const std::filesystem::path script = folder.root / "tap-shut-exit.json";
+    std::ofstream(script) << nlohmann::json{{"events", early}}.dump();
+    const std::filesystem::path shutDump = folder.root / "shut.json";
+    apptest::RunResult run = apptest::RunApp("play --headless --scene Level_2_1 --frames 2230 --save-dir '" +
+                                             (folder.root / "save2").string() + "' --input '" + script.string() +
+                                             "' --dump-state '" + shutDump.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream in(shutDump);
+    const nlohmann::json said = nlohmann::json::parse(in, nullptr, false);
+    EXPECT_EQ(Component(said, "GameplayHUD/Speech", "SpeechBubble")["properties"]["Line"],
+              "The door opens when the bin holds three gears.");
 }
 
 TEST_F(Level21RunTest, TheChapterMusicPlaysAndTheLineSoundsWhileTheLeverRunsIt) {

@@ -31,6 +31,13 @@ std::string Object(const std::string& name, const std::string& position, const s
     return R"(, {"name": ")" + name + R"(", "position": )" + position + R"(, "components": [)" + components + "]}";
 }
 
+// The level with `child` under its camera, riding along as the hat does.
+std::string OnCamera(std::string scene, const std::string& child) {
+    const std::string camera = R"({"type": "Camera", "orthographicSize": 5}])";
+    scene.replace(scene.find(camera), camera.size(), camera + R"(, "children": [)" + child + "]");
+    return scene;
+}
+
 const std::string kBigCollider = R"({"type": "BoxCollider2D", "size": [1.5, 1.5]})";
 
 // An object with the command components and a sequence of `steps`, each
@@ -142,13 +149,32 @@ INSTANTIATE_TEST_SUITE_P(
                                R"({"type": "BoxCollider2D", "size": [1.2, 1.2]}, {"type": "InteractableWithRequiredPosition"})") +
                         Object("Big", "[4, 0, 0]",
                                R"({"type": "BoxCollider2D", "size": [2, 2]}, {"type": "InteractableWithRequiredPosition"})")),
-                  "", "", 0, "object 'Small', field 'BoxCollider2D': warning: can never be tapped: it lies wholly under 'Big'"}),
+                  "", "", 0, "object 'Small', field 'BoxCollider2D': warning: can never be tapped: it lies wholly under 'Big'"},
+        CheckCase{"SmallBodyInsideItsOwnTapArea",
+                  Level(Object("Crate", "[4, 0, 0]",
+                               R"({"type": "BoxCollider2D", "size": [1.5, 1.5], "isTrigger": true},
+                                  {"type": "BoxCollider2D", "size": [0.3, 0.3]}, {"type": "InteractableWithRequiredPosition"})")),
+                  "", "", 0, "0 errors, 0 warnings"},
+        // The camera cannot move in this small level; what rides on it covers
+        // what lies under it there.
+        CheckCase{"SomethingOnTheCameraCoversAnInteractable",
+                  OnCamera(Level(Object("Door", "[0, 2.5, 0]",
+                                        kBigCollider + R"(, {"type": "InteractableWithRequiredPosition"})")),
+                           R"({"name": "Badge", "position": [-3, 1, 9],
+                               "components": [{"type": "BoxCollider2D", "size": [1, 1]}]})"),
+                  "", "", 0, "object 'Door', field 'BoxCollider2D': warning: the HUD's 'Camera/Badge' covers it"},
+        CheckCase{"AButtonOfTheScreenCoversAnExit",
+                  Level(Object("Exit", "[4, 0, 0]", kBigCollider + R"(, {"type": "SceneLoadTrigger", "sceneName": "Other"})") +
+                        R"(, {"name": "Hud", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}], "children": [
+                             {"name": "Big", "components": [{"type": "UiRect", "sizeDelta": [200, 200]}, {"type": "Image"},
+                                                           {"type": "Button"}]}]})"),
+                  "", "", 0, "object 'Exit', field 'BoxCollider2D': warning: the HUD's 'Hud/Big' covers it"}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
-TEST(LevelCheckTest, TheBundledGameChecksWithoutErrors) {
+TEST(LevelCheckTest, TheBundledGameChecksWithoutErrorsOrWarnings) {
     apptest::RunResult run = apptest::RunApp("check");
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("\n0 errors"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.rfind("0 errors, 0 warnings", 0), 0u) << "no finding before the summary:\n" << run.output;
 }
 
 // Walkable ground in front of an interactive object it overlaps takes that

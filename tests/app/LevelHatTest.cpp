@@ -1,6 +1,6 @@
-// Every level has the hat in the screen's top-left corner, where a tap opens
-// the inventory bar again after it was hidden (the bar is needed in every
-// chapter, not only where the first item is found).
+// Every level has the hat in the screen's bottom-left corner, beside the
+// bar, where a tap opens the inventory bar again after it was hidden (the
+// bar is needed in every chapter, not only where the first item is found).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,9 +17,9 @@ TEST_P(LevelHatTest, ATapOnTheCornerOpensTheHat) {
     testsupport::TempDataFolder folder;
     folder.SkipFirstTimeOpening();
     {
-        // Screen points with y up: the hat's place in the top-left corner.
+        // Screen points with y up: the hat's place in the bottom-left corner.
         std::ofstream script(folder.root / "hat.json");
-        script << R"({"events": [{"frame": 200, "type": "tap", "screen": [62, 668]}]})";
+        script << R"({"events": [{"frame": 200, "type": "tap", "screen": [62, 50]}]})";
     }
     const apptest::RunResult run = apptest::RunApp("play --headless --scene " + GetParam() +
                                                    " --frames 240 --save-dir '" + (folder.root / "save").string() +

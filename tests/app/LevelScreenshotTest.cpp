@@ -1,6 +1,7 @@
 // Every level rendered off-screen by the real executable, once where the
 // player comes in and once further along its walkthrough, so that each part
-// of the level is in a picture. The pictures are kept in build/screenshots/
+// of the level is in a picture, and the moments where the game speaks to the
+// player. The pictures are kept in build/screenshots/
 // for a person to look at; the checks are about what matters: where the
 // state dump of the same frame puts the player and each exit or interactive
 // object, the picture shows something other than the bare ground.
@@ -183,7 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Shot{"Level_2_2_start", "Level_2_2", "", 2},
                       Shot{"Level_2_2_east", "Level_2_2", "Level_2_2_drag_and_exit.json", 890},
                       Shot{"Level_2_3_start", "Level_2_3", "", 2},
-                      Shot{"Level_2_3_east", "Level_2_3", "Level_2_3_levers_and_bell.json", 750}),
+                      Shot{"Level_2_3_east", "Level_2_3", "Level_2_3_levers_and_bell.json", 750},
+                      // What the game tells the player: the refusal's line with the hand
+                      // that shows the drag, the boulder's moment, the bin's count.
+                      Shot{"Level_1_1_refusal_and_drag_hint", "Level_1_1", "Level_1_1_locked_door_then_sideways_drag.json", 960},
+                      Shot{"Level_1_2_boulder_moment", "Level_1_2", "Level_1_2_through_the_gate.json", 560},
+                      Shot{"Level_2_1_gear_count", "Level_2_1", "Level_2_1_power_and_factory.json", 2200}),
     [](const ::testing::TestParamInfo<Shot>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -78,8 +78,10 @@ TEST_P(WalkthroughRunTest, TheExitThePuzzleOpenedLeadsOnAndIsSaved) {
 INSTANTIATE_TEST_SUITE_P(
     Story, WalkthroughRunTest,
     ::testing::Values(
-        Walkthrough{"Level_1_2", "Level_1_2_through_the_gate.json", 900, "Level_1_3", 0,
-                    {"Level_1_2: the gate opens"}, "Level_1_3: came in from the well yard"},
+        Walkthrough{"Level_1_2", "Level_1_2_through_the_gate.json", 1300, "Level_1_3", 0,
+                    {"Level_1_2: the boulder is pushed", "Level_1_2: the boulder settles into its socket",
+                     "Level_1_2: the gate opens"},
+                    "Level_1_3: came in from the well yard"},
         Walkthrough{"Level_1_3", "Level_1_3_weights_and_fields.json", 1200, "Level_2_1", 0,
                     {"Counterweight: in the hand", "WeightPile: a counterweight taken",
                      "LiftPan: the weight sinks, the remote rises", "Remote: its field takes control",
@@ -150,7 +152,8 @@ TEST(GameWalkthroughTest, FromTheMenuThroughEveryLevelToTheEndingAndContinueLand
     const std::vector<std::string> story = {
         "Level_1_1: the intro begins",          "Key: picked",
         "EastDoor: locked, it needs the key",   "EastDoor: opened",
-        "Level_1_2: came in through the west door", "Level_1_2: the gate opens",
+        "Level_1_2: came in through the west door", "Level_1_2: the boulder is pushed",
+        "Level_1_2: the gate opens",
         "Level_1_3: came in from the well yard", "GateLock: the field lifts the bar, the gate opens",
         "Level_2_1: came in from the village",  "GearCounter: three gears, the exit opens",
         "Level_2_2: entered from the west",     "PressurePlate: pressed, the door opens",
@@ -174,7 +177,7 @@ TEST(GameWalkthroughTest, FromTheMenuThroughEveryLevelToTheEndingAndContinueLand
     EXPECT_EQ(save["sceneName"], "Level_2_3");
     EXPECT_EQ(save["startPointIndex"], 0);
     EXPECT_EQ(save["eventsSave"], nlohmann::json::array({"Level_1_1_KeyPicked", "Level_1_1_EastDoorOpened", "Level_1_2_LampLit",
-                                                   "Game_Finished"}));
+                                                   "Level_1_2_GateOpened", "Game_Finished"}));
 
     const std::filesystem::path continued = folder.root / "continued.json";
     apptest::RunResult again = apptest::RunApp("play --headless --frames 300" + saveDir + " --input '" TAPQUEST_SOURCE_DIR

@@ -1,5 +1,6 @@
-// Scripted runs of the sample level: Level_1_1 with its interactive objects,
-// played headless through the pointer input, as a player would with taps.
+// Scripted runs of a yard full of interactive objects (the first level as it
+// was before it was thinned out to one goal, kept as a test scene and played
+// in its place), headless through the pointer input, as a player would with taps.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,11 +33,13 @@ constexpr float kFrame = 1.0f / 60;
 
 class InteractionScriptedRunTest : public gametest::GameTest {
 protected:
-    // A copy of the bundled content folder; Level_1_1 started as the game starts a level.
+    // A copy of the bundled content folder with the yard as Level_1_1, started as the game starts a level.
     void SetUp() override {
         GameTest::SetUp();
         const fs::path source = fs::path(TAPQUEST_SOURCE_DIR) / "data";
         fs::copy(source, folder.root / "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy_file(fs::path(TAPQUEST_SOURCE_DIR) / "tests/data/scenes/Level_1_1_yard.json",
+                      folder.root / "data/scenes/Level_1_1.json", fs::copy_options::overwrite_existing);
         folder.SkipFirstTimeOpening();
 
         engine = std::make_unique<engine::Engine>(folder.Config());

@@ -105,7 +105,7 @@ TEST_F(HudWindowTest, TheKeyGoesFromTheBarOntoTheDoorAndTheMenuQuestionIsAnswere
                    // Walk east in two taps, each inside the view.
                    {480, [&] { Click(ScreenOf({-2, 0})); }},
                    {700, [&] { Click(ScreenOf({6, 0})); }},
-                   {950, [&] { Click({62, 668}); }},  // the hat
+                   {950, [&] { Click({62, 50}); }},  // the hat
                    {970, [&] { PushMouse(SDL_MOUSEBUTTONDOWN, {320, 71}); }},
                    {971, [&] { PushMouse(SDL_MOUSEMOTION, {322, 150}); }},
                    {975, [&] { PushMouse(SDL_MOUSEMOTION, ScreenOf({14, 1.75f})); }},
