@@ -13,6 +13,7 @@ namespace engine {
 
 namespace {
 WriteFaultHook writeFaultHook = nullptr;
+WrittenHook writtenHook = nullptr;
 constexpr std::size_t kChunk = 64 * 1024;
 // Links followed to the file a write replaces, as the system's own limit.
 constexpr int kMaxLinks = 40;
@@ -110,6 +111,8 @@ Result<void> FlushFolder(const std::filesystem::path& folder) {
 
 void SetWriteFaultHook(WriteFaultHook hook) { writeFaultHook = hook; }
 
+void SetWrittenHook(WrittenHook hook) { writtenHook = hook; }
+
 Result<std::string> ReadTextFile(const std::filesystem::path& path) {
     return ReadWhole<std::string>(path, std::numeric_limits<std::size_t>::max());
 }
@@ -179,6 +182,7 @@ Result<void> WriteFileAtomically(const std::filesystem::path& path, const void* 
     }
     auto flushed = FlushFolder(folder);
     if (!flushed) return MakeError(path.string() + ": " + flushed.Message());
+    if (writtenHook) writtenHook(target);
     return {};
 }
 

@@ -31,6 +31,12 @@ inline Result<void> WriteFileAtomically(const std::filesystem::path& path, const
     return WriteFileAtomically(path, text.data(), text.size());
 }
 
+// When set, called after every successful WriteFileAtomically with the
+// file written. The browser build keeps its persistent folder in memory and
+// copies it to the browser's storage from here.
+using WrittenHook = void (*)(const std::filesystem::path& file);
+void SetWrittenHook(WrittenHook hook);
+
 // Removes the temporary files that writes of `path` killed part-way left
 // behind (taking the writers' lock, so no running write loses its own).
 // Returns how many were removed.
