@@ -27,12 +27,9 @@ find_path(NLOHMANN_INCLUDE nlohmann/json.hpp REQUIRED)
 # in every object and at the link.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# A coroutine that hands over to another (an await_suspend returning a
-# handle) needs WebAssembly's tail calls; the coroutine types come from
-# libc++'s experimental header (engine/base/Portable.h); EM_ASM's
-# JavaScript names its arguments $0, $1, ...
-add_compile_options(-mtail-call -Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension)
-add_link_options(-mtail-call)
+# The coroutine types come from libc++'s experimental header
+# (engine/base/Portable.h); EM_ASM's JavaScript names its arguments $0, $1, ...
+add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension)
 
 add_library(tapquest_deps INTERFACE)
 target_include_directories(tapquest_deps INTERFACE ${NLOHMANN_INCLUDE} ${RECAST_INCLUDE}/recastnavigation)

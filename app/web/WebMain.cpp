@@ -11,6 +11,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -158,6 +159,35 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tapquest_back() {
 // The whole state, as --dump-state writes it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tapquest_state() {
     Answer() = game && game->engine ? DumpState(*game->engine).dump() : "null";
+    return Answer().c_str();
+}
+
+// The active scene's name, or null before the game runs.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tapquest_scene() {
+    Answer() = game && game->engine ? nlohmann::json(game->engine->ActiveScene().Name()).dump() : "null";
+    return Answer().c_str();
+}
+
+// One object as the state has it (DumpObject), or null.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tapquest_object(const char* path) {
+    SceneObject* object = FindByPath(path);
+    Answer() = object ? DumpObject(*object).dump() : "null";
+    return Answer().c_str();
+}
+
+// The paths of the objects active in the hierarchy that start with `prefix`.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tapquest_paths(const char* prefix) {
+    nlohmann::json paths = nlohmann::json::array();
+    const std::string wanted = prefix;
+    std::function<void(const SceneObject&)> visit = [&](const SceneObject& object) {
+        if (!object.ActiveInHierarchy()) return;
+        if (const std::string path = object.Path(); path.rfind(wanted, 0) == 0) paths.push_back(path);
+        for (const auto& child : object.Children()) visit(*child);
+    };
+    if (game && game->engine)
+        for (Scene* scene : game->engine->LoadedScenes())
+            for (const auto& root : scene->Roots()) visit(*root);
+    Answer() = paths.dump();
     return Answer().c_str();
 }
 

@@ -32,6 +32,12 @@
     });
   }
 
+  // After a touch the browser also sends the mouse events of a click; the
+  // game would take them for a second tap (a second tap on what the hero
+  // walks to calls the walk off). Touches keep their default off.
+  for (const type of ['touchstart', 'touchend'])
+    document.getElementById('canvas').addEventListener(type, (event) => event.preventDefault(), { passive: false });
+
   // Browsers start sound suspended until the page is touched.
   function unlockSound() {
     const context = Module.SDL2 && Module.SDL2.audioContext;
@@ -48,6 +54,9 @@
     ready: false,
     menuAfterMs: null,
     state: () => JSON.parse(text(Module._tapquest_state())),
+    scene: () => JSON.parse(text(Module._tapquest_scene())),
+    object: (path) => JSON.parse(Module.ccall('tapquest_object', 'string', ['string'], [path])),
+    paths: (prefix) => JSON.parse(Module.ccall('tapquest_paths', 'string', ['string'], [prefix])),
     where: (path) => JSON.parse(Module.ccall('tapquest_where', 'string', ['string'], [path])),
     worldPoint: (x, y) => JSON.parse(text(Module._tapquest_world_point(x, y))),
     timing: () => JSON.parse(text(Module._tapquest_timing())),

@@ -88,13 +88,17 @@ private:
         }
 
         bool await_ready() const noexcept { return !child; }
-        coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> caller) {
-            if (state->stopRequested) return coro::noop_coroutine();
+        // The hand-overs between caller and callee go through the runner
+        // (RoutineState::handOver), not by returning the next handle here:
+        // that needs tail calls, which the browser build's WebAssembly
+        // does not have.
+        void await_suspend(coro::coroutine_handle<> caller) {
+            if (state->stopRequested) return;
             promise_type& callee = child.promise();
             callee.state = state;
             callee.caller = caller;
             state->leaf = child;
-            return child;
+            state->handOver = true;
         }
         void await_resume() const {
             if (child && child.promise().error) std::rethrow_exception(child.promise().error);
@@ -103,14 +107,14 @@ private:
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        coro::coroutine_handle<> await_suspend(Handle done) noexcept {
+        void await_suspend(Handle done) noexcept {
             promise_type& promise = done.promise();
             if (promise.caller) {
                 promise.state->leaf = promise.caller;
-                return promise.caller;
+                promise.state->handOver = true;
+                return;
             }
             promise.state->finished = true;
-            return coro::noop_coroutine();
         }
         void await_resume() const noexcept {}
     };

@@ -21,6 +21,9 @@ struct RoutineState {
     coro::coroutine_handle<> root;
     // The innermost frame: the one suspended on `wait`.
     coro::coroutine_handle<> leaf;
+    // Set by a frame that suspended to let `leaf` go on at once (a call
+    // into a child routine, or a child's return to its caller).
+    bool handOver = false;
     PendingWait wait;
     std::exception_ptr error;
     bool running = false;
