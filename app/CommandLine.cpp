@@ -10,16 +10,19 @@ const char* Usage() {
            "                  [--headless] [--input FILE] [--frames N] [--dump-state FILE] [--clock UTC]\n"
            "                  [--dump-at F1,F2,...] [--screenshot FILE --frames N] [--record FILE]\n"
            "                  [--ads-outcome OUTCOME] [--ads-ready-delay S]\n"
-           "                  [--trace commands]\n"
+           "                  [--trace commands] [--frame-stats]\n"
            "  tapquest save inspect [FILE] | save check [FILE] | save write [FILE]   [--save-dir DIR]\n"
            "  tapquest check [--data DIR] [SCENE...]\n"
+           "  tapquest solve [--data DIR] [--max-seconds S] [--max-states N] [--max-depth N] [--grid U]\n"
+           "                 [--jobs N] [--out DIR] [--trace] [SCENE...]\n"
            "  tapquest --help\n"
            "\n"
            "  --headless        run without a window, with a fixed frame time of 1/60 s, printing the log\n"
            "  --input FILE      pointer and key events to feed, by frame (JSON; see docs/scene-format.md)\n"
            "  --frames N        frames to run (headless default 600); a quit in the game ends the run sooner\n"
            "  --dump-state FILE write every scene object and the stored preferences as JSON at the end\n"
-           "  --dump-at F1,...  also write the dump after each of these frames, into FILE.<frame>.json\n"
+           "  --dump-at F1,...  also write the dump after each of these frames, beside FILE with the frame\n"
+           "                    before its extension (--dump-state game.json: game.120.json)\n"
            "  --record FILE     window: write the session's taps, drags and Escape as an input script that\n"
            "                    --headless --input replays (runs at a fixed 1/60 s frame time)\n"
            "  --clock UTC       the device clock's start, e.g. 2026-01-01T12:00:00Z (headless runs)\n"
@@ -28,6 +31,8 @@ const char* Usage() {
            "                    the end, the default), skipped (at the first moment it can be), failed\n"
            "  --ads-ready-delay S    seconds of game time until an advertisement is ready (default 2)\n"
            "  --trace commands  log each cutscene step as it starts and as its wait ends\n"
+           "  --frame-stats     headless: after the run, print the frame count, the median, 99th percentile\n"
+           "                    and maximum frame time on the real clock, and the frame and scene of the maximum\n"
            "  --data DIR        the content folder (default: data/ beside the executable or the source tree)\n"
            "  --save-dir DIR    the folder of saves and preferences (or $TAPQUEST_SAVE_DIR)\n"
            "  check             load every scene (or the named ones) without playing and report mistakes;\n"
@@ -43,6 +48,40 @@ bool ParseCount(const std::string& text, long long& out) {
 bool ParseSeconds(const std::string& text, double& out) {
     return engine::ParseDouble(text.data(), text.data() + text.size(), out) && out >= 0 && out <= 3600;
 }
+bool ParsePositive(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out > 0;
+}
+
+// One option or scene name of `solve` at arguments[i]; moves i past a value.
+std::string ParseSolveArgument(const std::vector<std::string>& arguments, std::size_t& i, SolveArguments& solve) {
+    const std::string& arg = arguments[i];
+    if (arg.empty() || arg[0] != '-') {
+        solve.scenes.push_back(arg);
+        return {};
+    }
+    if (arg == "--trace") {
+        solve.trace = true;
+        return {};
+    }
+    if (i + 1 >= arguments.size() || arguments[i + 1].empty()) return arg + " needs a value";
+    const std::string& text = arguments[++i];
+    if (arg == "--out") {
+        solve.outFolder = text;
+        return {};
+    }
+    if (arg == "--max-seconds" || arg == "--grid") {
+        double& out = arg == "--grid" ? solve.grid : solve.maxSeconds;
+        return ParsePositive(text, out) ? std::string() : arg + " needs a number greater than 0, got '" + text + "'";
+    }
+    if (arg == "--max-states" || arg == "--max-depth" || arg == "--jobs") {
+        long long& out = arg == "--max-states" ? solve.maxStates : arg == "--jobs" ? solve.jobs : solve.maxDepth;
+        return ParseCount(text, out) && out >= 1 ? std::string()
+                                                 : arg + " needs a whole number of 1 or more, got '" + text + "'";
+    }
+    return "unknown option " + arg + " for solve";
+}
 }  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -53,7 +92,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         return {line, {}};
     }
     line.command = "play";
-    if (i < arguments.size() && (arguments[i] == "play" || arguments[i] == "save" || arguments[i] == "check"))
+    if (i < arguments.size() &&
+        (arguments[i] == "play" || arguments[i] == "save" || arguments[i] == "check" || arguments[i] == "solve"))
         line.command = arguments[i++];
 
     auto value = [&](const std::string& option, std::string& out) -> std::string {
@@ -70,6 +110,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             error = value(arg, line.play.dataFolder);
         } else if (arg == "--save-dir") {
             error = value(arg, line.play.saveFolder);
+        } else if (line.command == "solve") {
+            error = ParseSolveArgument(arguments, i, line.solve);
         } else if (line.command == "check") {
             if (!arg.empty() && arg[0] == '-') return {std::nullopt, "unknown option " + arg + " for check"};
             line.checkScenes.push_back(arg);
@@ -95,6 +137,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             error = value(arg, what);
             if (error.empty() && what != "commands") error = "--trace knows only 'commands', got '" + what + "'";
             line.play.traceCommands = error.empty();
+        } else if (arg == "--frame-stats") {
+            line.play.frameStats = true;
         } else if (arg == "--record") {
             error = value(arg, line.play.recordFile);
         } else if (arg == "--dump-at") {
@@ -147,6 +191,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             return {std::nullopt, "--record records a window session; it does not go with --headless"};
         if (!line.play.dumpAtFrames.empty() && line.play.dumpStateFile.empty())
             return {std::nullopt, "--dump-at needs --dump-state FILE"};
+        if (line.play.frameStats && !line.play.headless)
+            return {std::nullopt, "--frame-stats goes with --headless"};
         if (!line.play.screenshotFile.empty() && line.play.headless)
             return {std::nullopt, "--screenshot and --headless do not go together"};
     }

@@ -23,13 +23,27 @@ struct PlayOptions {
     std::string adsOutcome = "finished";
     double adsReadyDelay = 2;
     bool traceCommands = false;  // --trace commands
+    bool frameStats = false;     // --frame-stats: time each frame on the real clock and report after the run
+};
+
+// `tapquest solve`: the budget of each start of a level and where the walkthroughs go.
+struct SolveArguments {
+    std::vector<std::string> scenes;  // empty: every level of the project
+    double maxSeconds = 30;
+    long long maxStates = 2000;
+    long long maxDepth = 20;
+    double grid = 0.5;
+    std::string outFolder = "walkthroughs";
+    bool trace = false;  // print every action tried
+    long long jobs = 4;  // actions tried at once
 };
 
 struct CommandLine {
-    std::string command;  // "play", "save", "check", "help"
+    std::string command;  // "play", "save", "check", "solve", "help"
     PlayOptions play;
     std::vector<std::string> checkScenes;  // after "check"; empty: every scene
     std::vector<std::string> saveArguments;  // after "save"
+    SolveArguments solve;
 };
 
 struct ParseResult {

@@ -14,6 +14,7 @@
 #include "game/RemoteConfig.h"
 #include "ui/LanguageChoice.h"
 #include "utils/DeviceTimeProvider.h"
+#include "utils/VeskTime.h"
 
 using namespace engine;
 
@@ -64,11 +65,11 @@ Result<std::unique_ptr<Engine>> PrepareGame(const PlayOptions& options, const st
     if (options.headless || !options.clock.empty() || !options.recordFile.empty()) {
         auto start = ParseUtcTime(options.clock.empty() ? std::string(kDefaultClock) : options.clock);
         if (!start) return start.TakeError();
-        VeskUtils::DeviceTimeProvider::clock = [startSeconds = *start]() {
+        VeskUtils::VeskTime::SetProvider(std::make_shared<VeskUtils::DeviceTimeProvider>([startSeconds = *start]() {
             double gameTime = Engine::HasCurrent() ? Engine::Current().Clock().Time() : 0.0;
             return VeskUtils::UtcDateTime(std::chrono::seconds(startSeconds)) +
                    std::chrono::duration_cast<VeskUtils::TickDuration>(std::chrono::duration<double>(gameTime));
-        };
+        }));
     }
     auto& ads = engine->Service<BuiltInAdsService>();
     ads.readyDelay = options.adsReadyDelay;
@@ -92,4 +93,18 @@ Result<std::unique_ptr<Engine>> StartGame(const PlayOptions& options, const std:
     if (scene.empty()) return MakeError("project.json: no scenes");
     TQ_TRY(engine->LoadScene(scene));
     return engine;
+}
+
+std::optional<GameRun> BeginGameRun(const PlayOptions& options, const std::filesystem::path& executable) {
+    auto loaded = LoadInputScript(options);
+    if (!loaded) {
+        std::fprintf(stderr, "tapquest: %s\n", loaded.Message().c_str());
+        return std::nullopt;
+    }
+    auto started = StartGame(options, executable);
+    if (!started) {
+        std::fprintf(stderr, "tapquest: %s\n", started.Message().c_str());
+        return std::nullopt;
+    }
+    return GameRun{std::move(*loaded), std::move(*started)};
 }

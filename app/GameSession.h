@@ -3,6 +3,7 @@
 // engine with its folders, the project, the kept templates, the first scene.
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
@@ -17,6 +18,15 @@ engine::Result<std::unique_ptr<engine::Engine>> StartGame(const PlayOptions& opt
 
 // The --input script, or an empty one without the option.
 engine::Result<engine::InputScript> LoadInputScript(const PlayOptions& options);
+
+// What a run of the game starts from: its input script and the started game.
+struct GameRun {
+    engine::InputScript script;
+    std::unique_ptr<engine::Engine> engine;
+};
+// The input script, then the started game (StartGame). On failure the
+// message goes to standard error ("tapquest: ...") and there is no run.
+std::optional<GameRun> BeginGameRun(const PlayOptions& options, const std::filesystem::path& executable);
 
 // "2026-01-01T12:00:00Z" as seconds since 1970-01-01 UTC.
 engine::Result<long long> ParseUtcTime(const std::string& text);

@@ -1,9 +1,11 @@
 #include "app/HeadlessRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 
+#include "engine/core/FrameStats.h"
 #include "app/GameSession.h"
 #include "app/StateDumps.h"
 #include "engine/base/Files.h"
@@ -24,23 +26,20 @@ int RunHeadless(const PlayOptions& options, const std::filesystem::path& executa
         ~SinkGuard() { Log::RemoveSink(id); }
     } guard{sink};
 
-    auto loaded = LoadInputScript(options);
-    if (!loaded) {
-        std::fprintf(stderr, "tapquest: %s\n", loaded.Message().c_str());
-        return 1;
-    }
-    const InputScript script = std::move(*loaded);
-    auto started = StartGame(options, executable);
-    if (!started) {
-        std::fprintf(stderr, "tapquest: %s\n", started.Message().c_str());
-        return 1;
-    }
-    Engine& engine = **started;
+    std::optional<GameRun> run = BeginGameRun(options, executable);
+    if (!run) return 1;
+    const InputScript& script = run->script;
+    Engine& engine = *run->engine;
     const long long frames = options.frames >= 0 ? options.frames : 600;
     const StateDumps dumps(options);
+    FrameStats stats;
     for (frame = 1; frame <= frames; ++frame) {
+        const auto start = std::chrono::steady_clock::now();
         script.Feed(engine, frame);
         engine.RunFrame(kFixedFrameTime);
+        if (options.frameStats)
+            stats.Add(frame, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                      engine.ActiveScene().Name());
         if (!dumps.AfterFrame(engine, frame)) return 1;
         if (engine.QuitRequested()) {
             Log::Info("The game quit");
@@ -48,5 +47,7 @@ int RunHeadless(const PlayOptions& options, const std::filesystem::path& executa
         }
     }
     frame = std::min(frame, frames);
-    return dumps.AtEnd(engine) ? 0 : 1;
+    const bool dumped = dumps.AtEnd(engine);
+    if (options.frameStats) std::fputs(FrameStats::Format(stats.Summarize()).c_str(), stdout);
+    return dumped ? 0 : 1;
 }

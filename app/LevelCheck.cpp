@@ -29,6 +29,7 @@
 #include "game/LevelContainer.h"
 #include "game/SceneLoadTrigger.h"
 #include "interaction/InteractableWithRequiredPosition.h"
+#include "player/NavigationInputDetector.h"
 #include "player/PlayerCharacter.h"
 
 using namespace engine;
@@ -72,6 +73,36 @@ std::vector<T*> AllInScene(const Scene& scene) {
 
 Vector2 WorldXY(const Transform& transform) { return transform.Position().XY(); }
 
+// The axis-aligned bounds of a collider's world outline.
+struct Bounds {
+    Vector2 min;
+    Vector2 max;
+    bool empty = true;
+
+    void Add(Vector2 point) {
+        if (empty) {
+            min = max = point;
+            empty = false;
+            return;
+        }
+        min = {std::min(min.x, point.x), std::min(min.y, point.y)};
+        max = {std::max(max.x, point.x), std::max(max.y, point.y)};
+    }
+    bool Overlaps(const Bounds& other) const {
+        return !empty && !other.empty && min.x <= other.max.x && other.min.x <= max.x && min.y <= other.max.y &&
+               other.min.y <= max.y;
+    }
+};
+
+Bounds BoundsOf(const Collider2D& collider) {
+    std::vector<std::vector<Vector2>> polygons;
+    collider.WorldPolygons(polygons);
+    Bounds bounds;
+    for (const auto& polygon : polygons)
+        for (Vector2 corner : polygon) bounds.Add(corner);
+    return bounds;
+}
+
 // An exit's target start point, checked once every scene's start points are known.
 struct ExitUse {
     std::string file;
@@ -91,6 +122,7 @@ public:
         CheckStartPoints(scene);
         CheckReachability(scene);
         CheckTapTargets(scene);
+        CheckGroundInFront(scene);
     }
 
 private:
@@ -290,6 +322,39 @@ private:
             }
         renderer.SetScreenSize(previous);
         engine.Service<UiSystem>().UpdateLayout();
+    }
+
+    // The pointer tries colliders front-most first (the smaller world z), so
+    // walkable ground in front of an interactive object it overlaps takes
+    // that object's taps: once per ground and interactive object.
+    void CheckGroundInFront(Scene& scene) {
+        const std::vector<InteractableWithRequiredPosition*> interactables =
+            AllInScene<InteractableWithRequiredPosition>(scene);
+        for (NavigationInputDetector* detector : AllInScene<NavigationInputDetector>(scene)) {
+            const SceneObject& groundObject = detector->Object();
+            std::vector<Bounds> ground;
+            for (const Collider2D* collider : groundObject.FindComponents<Collider2D>())
+                if (collider->IsRunning()) ground.push_back(BoundsOf(*collider));
+            if (ground.empty()) continue;
+            const float groundZ = groundObject.GetTransform().Position().z;
+            std::vector<const SceneObject*> reported;
+            for (const InteractableWithRequiredPosition* interactable : interactables) {
+                const SceneObject& target = interactable->Object();
+                if (&target == &groundObject || std::find(reported.begin(), reported.end(), &target) != reported.end())
+                    continue;
+                const std::vector<Collider2D*> colliders = target.FindComponents<Collider2D>();
+                const bool hidden = std::any_of(colliders.begin(), colliders.end(), [&](const Collider2D* collider) {
+                    if (!collider->IsRunning() || !(groundZ < collider->GetTransform().Position().z)) return false;
+                    const Bounds bounds = BoundsOf(*collider);
+                    return std::any_of(ground.begin(), ground.end(), [&](const Bounds& g) { return g.Overlaps(bounds); });
+                });
+                if (!hidden) continue;
+                reported.push_back(&target);
+                Report(FindingLevel::Warning, &groundObject, "NavigationInputDetector",
+                       "walkable ground lies in front of the interactive " + Quote(target.Path()) +
+                           " it overlaps; taps there walk instead of interacting");
+            }
+        }
     }
 
     Engine& engine;

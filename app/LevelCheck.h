@@ -5,8 +5,8 @@
 // the project does not list, levels without start points, templates that do
 // not build, places the player cannot walk to from a start point, tap
 // targets smaller than a finger on the reference phone and tap targets
-// hidden behind others. One line per finding; docs/level-design.md lists
-// them with what to do about each.
+// hidden behind others or behind the walkable ground. One line per
+// finding; docs/level-design.md lists them with what to do about each.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/base/JsonFile.h"
 #include "engine/base/Result.h"
 #include "game/GameSaveManager.h"
 
@@ -97,12 +98,13 @@ int Inspect(const std::filesystem::path& file) {
 
 int Write(const std::filesystem::path& file) {
     const std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-    Json json = Json::parse(input, nullptr, false);
-    if (json.is_discarded()) {
-        std::fprintf(stderr, "tapquest save write: standard input is not valid JSON\n");
+    // Read with the limits of every JSON file the game reads.
+    auto json = engine::ParseJson(input, "standard input");
+    if (!json) {
+        std::fprintf(stderr, "tapquest save write: %s\n", json.Message().c_str());
         return 1;
     }
-    auto data = FromJson(json);
+    auto data = FromJson(*json);
     if (!data) {
         std::fprintf(stderr, "tapquest save write: %s\n", data.Message().c_str());
         return 1;

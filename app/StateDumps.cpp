@@ -26,7 +26,8 @@ bool StateDumps::Write(engine::Engine& engine, const std::filesystem::path& file
     // Strings from a save are bytes as written; invalid UTF-8 is shown
     // replaced, as the save inspector does, rather than stopping the dump.
     const std::string dump = engine::DumpState(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    auto written = engine::WriteFileAtomically(file, dump + "\n");
+    // A dump is this run's own file: no other writer to take turns with.
+    auto written = engine::WriteFileAtomically(file, dump + "\n", engine::WriterTurns::Unlocked);
     if (!written) std::fprintf(stderr, "tapquest: %s\n", written.Message().c_str());
     return static_cast<bool>(written);
 }

@@ -4,6 +4,7 @@
 
 #include "app/GameSession.h"
 #include "app/StateDumps.h"
+#include "engine/base/Files.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/core/WindowRunner.h"
@@ -11,18 +12,18 @@
 using namespace engine;
 
 int RunWindowed(const PlayOptions& options, const std::filesystem::path& executable) {
-    auto loaded = LoadInputScript(options);
-    if (!loaded) {
-        std::fprintf(stderr, "tapquest: %s\n", loaded.Message().c_str());
-        return 1;
+    // The recording is written when play ends; a file that cannot be written
+    // is refused now, before anything is played for nothing.
+    if (!options.recordFile.empty()) {
+        if (auto writable = CheckWritable(options.recordFile); !writable) {
+            std::fprintf(stderr, "tapquest: --record: %s\n", writable.Message().c_str());
+            return 1;
+        }
     }
-    const InputScript script = std::move(*loaded);
-    auto started = StartGame(options, executable);
-    if (!started) {
-        std::fprintf(stderr, "tapquest: %s\n", started.Message().c_str());
-        return 1;
-    }
-    Engine& engine = **started;
+    std::optional<GameRun> run = BeginGameRun(options, executable);
+    if (!run) return 1;
+    const InputScript& script = run->script;
+    Engine& engine = *run->engine;
     const StateDumps dumps(options);
     bool dumped = true;
     std::unique_ptr<InputRecorder> recorder;

@@ -6,6 +6,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/LevelCheck.h"
 #include "app/SaveCommand.h"
+#include "app/solve/SolveCommand.h"
 #include "app/WindowPlay.h"
 #include "engine/base/Paths.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     if (line.command == "save")
         return RunSaveCommand(line.saveArguments, engine::Paths::PersistentFolder(line.play.saveFolder));
     if (line.command == "check") return RunCheck({line.play.dataFolder, line.checkScenes}, argv[0]);
+    if (line.command == "solve") return RunSolve(line.solve, line.play.dataFolder, argv[0]);
     if (line.command == "play" && line.play.headless) return RunHeadless(line.play, argv[0]);
     return RunWindowed(line.play, argv[0]);
 }

@@ -68,6 +68,24 @@ void RebuildAfterOneObstacleMoved(benchmark::State& state) {
 }
 BENCHMARK(RebuildAfterOneObstacleMoved)->Unit(benchmark::kMillisecond);
 
+// The level with 10,000 props more below the surface (obstacles away from
+// the ground), built again with nothing changed: what a rebuild asked for
+// without cause costs.
+void BuildWithNothingChanged(benchmark::State& state) {
+    Level level;
+    for (int i = 0; i < 10000; ++i) {
+        SceneObject& prop = level.engine.CreateObject("Prop" + std::to_string(i), &level.root);
+        prop.GetTransform().SetPosition({-75.0f + static_cast<float>(i % 100) * 1.5f,
+                                         40.0f + static_cast<float>(i / 100) * 1.5f, 0});
+        prop.AddComponent<BoxCollider2D>().SetSize({1, 1});
+        prop.AddComponent<NavArea>().walkable = false;
+    }
+    level.surface.Build();
+    for (auto _ : state) level.surface.Build();
+    state.counters["tilesPerBuild"] = level.surface.TilesBuiltLastTime();
+}
+BENCHMARK(BuildWithNothingChanged)->Unit(benchmark::kMicrosecond);
+
 void PathQuery(benchmark::State& state) {
     Level level;
     std::size_t corners = 0;

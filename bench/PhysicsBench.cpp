@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 
 #include <box2d/box2d.h>
 
@@ -126,16 +127,10 @@ void BM_RawBox2DStep300BodiesInContact(benchmark::State& state) {
 }
 BENCHMARK(BM_RawBox2DStep300BodiesInContact)->Unit(benchmark::kMicrosecond);
 
-// Both piles stepped in turn within one loop, so that a busy machine slows
-// both alike: the time is the engine's step, `ratioToBox2D` the engine's
-// time over Box2D's own over the same iterations.
-void BM_PhysicsStep300BodiesInContactBesideBox2D(benchmark::State& state) {
-    Engine engine;
-    Physics2D& physics = engine.Service<Physics2D>();
-    long long stays = 0;
-    BuildPile(engine, stays);
-    b2World world({0, -9.81f});
-    BuildRawPile(world);
+// The engine's world and Box2D's own stepped in turn within one loop, so
+// that a busy machine slows both alike: the time is the engine's step,
+// `ratio` the engine's time over Box2D's over the same iterations.
+void StepBeside(benchmark::State& state, Physics2D& physics, b2World& world, const char* ratio) {
     using Clock = std::chrono::steady_clock;
     double engineSeconds = 0;
     double rawSeconds = 0;
@@ -150,8 +145,19 @@ void BM_PhysicsStep300BodiesInContactBesideBox2D(benchmark::State& state) {
         rawSeconds += std::chrono::duration<double>(end - middle).count();
         state.SetIterationTime(engineStep);
     }
-    state.counters["ratioToBox2D"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
+    state.counters[ratio] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
     state.counters["box2DStepUs"] = 1e6 * rawSeconds / static_cast<double>(state.iterations());
+}
+
+// Both piles stepped in turn (StepBeside).
+void BM_PhysicsStep300BodiesInContactBesideBox2D(benchmark::State& state) {
+    Engine engine;
+    Physics2D& physics = engine.Service<Physics2D>();
+    long long stays = 0;
+    BuildPile(engine, stays);
+    b2World world({0, -9.81f});
+    BuildRawPile(world);
+    StepBeside(state, physics, world, "ratioToBox2D");
 }
 BENCHMARK(BM_PhysicsStep300BodiesInContactBesideBox2D)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -163,9 +169,7 @@ constexpr int kMoving = 50;
 Vector2 StaticPosition(int i) { return {static_cast<float>(i % 100) * 2.0f, static_cast<float>(i / 100) * 2.0f}; }
 Vector2 MovingPosition(int i) { return {-5.0f + static_cast<float>(i % 5), 10.0f + static_cast<float>(i / 5)}; }
 
-void BM_PhysicsStep10000StaticColliders50Moving(benchmark::State& state) {
-    Engine engine;
-    Physics2D& physics = engine.Service<Physics2D>();
+void BuildProps(Engine& engine) {
     for (int i = 0; i < kStatics; ++i) {
         SceneObject& object = engine.CreateObject("Static");
         Vector2 at = StaticPosition(i);
@@ -179,19 +183,33 @@ void BM_PhysicsStep10000StaticColliders50Moving(benchmark::State& state) {
         object.AddComponent<CircleCollider2D>().SetRadius(0.3f);
         object.AddComponent<RigidBody2D>().SetSleepMode(BodySleep::Never);
     }
-    physics.SetGravity({0, 0});
+    engine.Service<Physics2D>().SetGravity({0, 0});
     engine.RunFrame(kStep);
+}
+
+void BM_PhysicsStep10000StaticColliders50Moving(benchmark::State& state) {
+    Engine engine;
+    Physics2D& physics = engine.Service<Physics2D>();
+    BuildProps(engine);
     for (auto _ : state) physics.PhysicsStep(kStep);
 }
 BENCHMARK(BM_PhysicsStep10000StaticColliders50Moving)->Unit(benchmark::kMicrosecond);
 
-void BM_RawBox2DStep10000StaticColliders50Moving(benchmark::State& state) {
-    b2World world({0, 0});
+// The same props in Box2D's own world: a body per prop (`oneBody` false), or
+// every prop a fixture of one static body, the least Box2D can do with them.
+void BuildRawProps(b2World& world, bool oneBody) {
+    b2BodyDef staticDef;
+    b2Body* shared = oneBody ? world.CreateBody(&staticDef) : nullptr;
     for (int i = 0; i < kStatics; ++i) {
-        b2BodyDef def;
         Vector2 at = StaticPosition(i);
-        def.position = {at.x, at.y};
         b2PolygonShape box;
+        if (shared) {
+            box.SetAsBox(0.25f, 0.25f, {at.x, at.y}, 0);
+            shared->CreateFixture(&box, 1);
+            continue;
+        }
+        b2BodyDef def;
+        def.position = {at.x, at.y};
         box.SetAsBox(0.25f, 0.25f);
         world.CreateBody(&def)->CreateFixture(&box, 1);
     }
@@ -206,8 +224,72 @@ void BM_RawBox2DStep10000StaticColliders50Moving(benchmark::State& state) {
         world.CreateBody(&def)->CreateFixture(&circle, 1);
     }
     world.Step(kStep, 8, 3);
+}
+
+void BM_RawBox2DStep10000StaticColliders50Moving(benchmark::State& state) {
+    b2World world({0, 0});
+    BuildRawProps(world, false);
     for (auto _ : state) world.Step(kStep, 8, 3);
 }
 BENCHMARK(BM_RawBox2DStep10000StaticColliders50Moving)->Unit(benchmark::kMicrosecond);
+
+// The engine's props stepped in turn with Box2D's props on one body
+// (StepBeside).
+void BM_PhysicsStep10000StaticColliders50MovingBesideOneBodyBox2D(benchmark::State& state) {
+    Engine engine;
+    Physics2D& physics = engine.Service<Physics2D>();
+    BuildProps(engine);
+    b2World world({0, 0});
+    BuildRawProps(world, true);
+    StepBeside(state, physics, world, "ratioToOneBodyBox2D");
+}
+BENCHMARK(BM_PhysicsStep10000StaticColliders50MovingBesideOneBodyBox2D)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// 10,000 props joining the world: their first sync and step in the engine,
+// beside Box2D making them as fixtures of one body and stepping once. The
+// time is the engine's, `ratioToOneBodyBox2D` over Box2D's.
+void BM_10000StaticCollidersJoinBesideOneBodyBox2D(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    double engineSeconds = 0;
+    double rawSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>();
+        for (int i = 0; i < kStatics; ++i) {
+            SceneObject& object = engine->CreateObject("Static");
+            Vector2 at = StaticPosition(i);
+            object.GetTransform().SetPosition({at.x, at.y, 0});
+            object.AddComponent<BoxCollider2D>().SetSize({0.5f, 0.5f});
+        }
+        Physics2D& physics = engine->Service<Physics2D>();
+        state.ResumeTiming();
+        Clock::time_point start = Clock::now();
+        physics.PhysicsStep(kStep);
+        Clock::time_point middle = Clock::now();
+        {
+            b2World world({0, 0});
+            b2BodyDef def;
+            b2Body* shared = world.CreateBody(&def);
+            for (int i = 0; i < kStatics; ++i) {
+                Vector2 at = StaticPosition(i);
+                b2PolygonShape box;
+                box.SetAsBox(0.25f, 0.25f, {at.x, at.y}, 0);
+                shared->CreateFixture(&box, 1);
+            }
+            world.Step(kStep, 8, 3);
+            Clock::time_point end = Clock::now();
+            rawSeconds += std::chrono::duration<double>(end - middle).count();
+        }
+        const double engineStep = std::chrono::duration<double>(middle - start).count();
+        engineSeconds += engineStep;
+        state.SetIterationTime(engineStep);
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["ratioToOneBodyBox2D"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
+    state.counters["box2DMs"] = 1e3 * rawSeconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_10000StaticCollidersJoinBesideOneBodyBox2D)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

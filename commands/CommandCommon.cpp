@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "commands/ICommandCondition.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteTweens.h"
 #include "engine/sched/Ease.h"
@@ -14,11 +14,11 @@
 using engine::Ref;
 using engine::Transform;
 
-CommandResultPtr CommandCommon::Spawn(engine::TemplateRef obj, Ref<Transform> position) {
-    if (!obj) return ConfigurationError("no object template to spawn");
+CommandResultPtr CommandCommon::Spawn(engine::LoadedByName<engine::TemplateRef> obj, Ref<Transform> position) {
+    if (!obj) return ConfigurationError(obj.Missing("object template") + " to spawn");
     Transform* at = position.Get();
     if (!at) return ConfigurationError("no position to spawn at");
-    obj->Instantiate(at->Position(), at->Rotation());
+    obj.value->Instantiate(at->Position(), at->Rotation());
     return CommandResult::CreateDone();
 }
 
@@ -107,11 +107,11 @@ CommandResultPtr CommandCommon::FadeIn(float time, bool block) {
     return block ? CommandResult::CreateWaitFor(time) : CommandResult::CreateDone();
 }
 
-CommandResultPtr CommandCommon::StartPlayMusicClip(std::shared_ptr<engine::AudioClip> audioClip) {
-    if (!audioClip) return ConfigurationError("no audio clip");
+CommandResultPtr CommandCommon::StartPlayMusicClip(engine::LoadedByName<std::shared_ptr<engine::AudioClip>> audioClip) {
+    if (!audioClip) return ConfigurationError(audioClip.Missing("audio clip"));
     auto music = VeskUtils::GameMusicController::Instance();
     if (!music) return ConfigurationError("no music controller");
-    music->PlayIfNot(std::move(audioClip), true);
+    music->PlayIfNot(std::move(audioClip.value), true);
     return CommandResult::CreateDone();
 }
 

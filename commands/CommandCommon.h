@@ -17,7 +17,7 @@ class CommandCommon : public CommandBehaviourBase {
 public:
     // A new object from the template `obj` at the position and rotation of
     // `position`, without a parent.
-    CommandResultPtr Spawn(engine::TemplateRef obj, engine::Ref<engine::Transform> position);
+    CommandResultPtr Spawn(engine::LoadedByName<engine::TemplateRef> obj, engine::Ref<engine::Transform> position);
     CommandResultPtr DestroyObj(engine::Ref<engine::SceneObject> obj);
     // Tweens (linear, `time` seconds); with `block` the step waits `time`,
     // also when `transform` is missing, and stopping the sequence kills the tween.
@@ -36,7 +36,7 @@ public:
     CommandResultPtr FadeOut(float time, bool block);
     CommandResultPtr FadeIn(float time, bool block);
     // Loops the clip unless it already is the music playing.
-    CommandResultPtr StartPlayMusicClip(std::shared_ptr<engine::AudioClip> audioClip);
+    CommandResultPtr StartPlayMusicClip(engine::LoadedByName<std::shared_ptr<engine::AudioClip>> audioClip);
     // Bobs `target` up and down for `lastTime` seconds; it ends where the last
     // frame put it.
     CommandResultPtr StartSinMoveY(engine::Ref<engine::Transform> target, float frequency, float amplitude,

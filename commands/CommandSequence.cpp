@@ -1,7 +1,7 @@
 #include "commands/CommandSequence.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/object/SceneObject.h"
 #include "engine/sched/PendingWait.h"
 
@@ -15,6 +15,36 @@ struct RunningStep {
     const RunningStep* outer;
 };
 const RunningStep* runningStep = nullptr;
+
+// The sequences whose start call has not returned yet, innermost first. A
+// sequence on this list does not start again inside it: its first steps would
+// start it once more, without end.
+struct Starting {
+    const CommandSequence* sequence;
+    const Starting* outer;
+};
+const Starting* starting = nullptr;
+
+struct StartingGuard {
+    Starting entry;
+    explicit StartingGuard(const CommandSequence& sequence) : entry{&sequence, starting} { starting = &entry; }
+    ~StartingGuard() { starting = entry.outer; }
+    StartingGuard(const StartingGuard&) = delete;
+    StartingGuard& operator=(const StartingGuard&) = delete;
+};
+
+std::string StepName(const RunningStep& step) {
+    return step.sequence->Object().Path() + " step " + std::to_string(step.index);
+}
+
+// "A step 0 -> B step 0 -> A": the steps that led here, outermost first.
+std::string ChainTo(const CommandSequence& again) {
+    std::vector<const RunningStep*> steps;
+    for (const RunningStep* step = runningStep; step; step = step->outer) steps.push_back(step);
+    std::string chain;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) chain += StepName(**it) + " -> ";
+    return chain + again.Object().Path();
+}
 
 // Waits on a result that was not done when its step returned: asked once per
 // frame, from the next frame on.
@@ -35,7 +65,7 @@ void CommandSequence::Execute() { Start(false); }
 void CommandSequence::ExecuteRepeat() { Start(true); }
 
 CommandResultPtr CommandSequence::ExecuteAction() {
-    Execute();
+    if (!Start(false)) return CommandResult::CreateDone();
     engine::Ref<CommandSequence> self = SelfRef<CommandSequence>();
     return CommandResult::CreateWaitFor([self] {
         CommandSequence* sequence = self.Get();
@@ -53,9 +83,17 @@ void CommandSequence::Stop() {
 
 CommandResultPtr CommandSequence::CommandWaitFor(float second) { return CommandResult::CreateWaitFor(second); }
 
-void CommandSequence::Start(bool repeat) {
+bool CommandSequence::Start(bool repeat) {
+    for (const Starting* outer = starting; outer; outer = outer->outer)
+        if (outer->sequence == this) {
+            ReportStepError(*this, "starts '" + Object().Path() + "' while it is still starting (" + ChainTo(*this) +
+                                       "); the step goes on without starting it again");
+            return false;
+        }
     Stop();
+    StartingGuard guard(*this);
     executingRoutine = engine::StartRoutine(*this, Run(repeat, runCount));
+    return true;
 }
 
 engine::Routine CommandSequence::Run(bool repeat, unsigned run) {

@@ -13,6 +13,10 @@
 // With repetition the list is read anew on every pass; a pass in which no
 // step waited is followed by one frame, so such a run never spins inside a
 // frame. The list must not be changed while one of its steps runs.
+//
+// A sequence whose start call is still running further up (its first steps
+// start it again, directly or through other sequences) is not started again
+// inside it: the step that asks logs the chain of steps and goes on.
 #include <string>
 #include <vector>
 
@@ -31,7 +35,8 @@ public:
     void Execute();
     void ExecuteRepeat();
     // As Execute; the result is done on the first frame after the run ended,
-    // normally or by Stop (or because the sequence's object went away).
+    // normally or by Stop (or because the sequence's object went away), and
+    // at once when the start was refused (see above).
     CommandResultPtr ExecuteAction() override;
     void Stop();
     // A step that waits `second` seconds.
@@ -52,7 +57,8 @@ public:
 
 private:
     engine::Routine Run(bool repeat, unsigned run);
-    void Start(bool repeat);
+    // False (and an error line) when this sequence is already starting further up.
+    bool Start(bool repeat);
     void Trace(std::size_t step, const char* what) const;
 
     engine::RoutineHandle executingRoutine;

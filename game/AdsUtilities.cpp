@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "engine/base/Log.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "game/BuiltInAdsService.h"
 
-IAdvertisingService& AdsUtilities::Service() { return engine::Engine::Current().Service<BuiltInAdsService>(); }
+IAdvertisingService& AdsUtilities::Service() { return engine::EngineContext::Current().Service<BuiltInAdsService>(); }
 
 engine::Task<> AdsUtilities::InitializeAndGetAdsReadyAsync() {
     Service().Initialize(AndroidAdsGameID);

@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/content/ObjectTemplate.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/sched/Timers.h"
 #include "game/AdvertisementScreen.h"
 

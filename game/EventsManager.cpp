@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/Log.h"
 #include "game/EventObject.h"
 
@@ -22,9 +22,9 @@ void EventsManager::LoadDataFromSave(const std::optional<std::vector<std::string
 }
 
 void EventsManager::InitializeEventsInScene(const std::string& /*sceneName*/) {
-    if (!engine::Engine::HasCurrent()) return;
+    if (!engine::EngineContext::HasCurrent()) return;
     std::unordered_map<std::string, engine::Ref<EventObject>> byID;
-    for (EventObject* object : engine::Engine::Current().FindAllInScenes<EventObject>()) {
+    for (EventObject* object : engine::EngineContext::Current().FindAllInScenes<EventObject>()) {
         const std::string id = object->EventID();
         auto [it, added] = byID.try_emplace(id, object->SelfRef<EventObject>());
         if (!added) {

@@ -1,6 +1,6 @@
 #include "game/GameController.h"
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/Log.h"
 #include "engine/object/Scene.h"
 #include "game/EventsManager.h"
@@ -61,7 +61,7 @@ bool GameController::ChangeScene(const std::string& sceneName) {
     if (!helper) {
         // The helper's template is missing or broken (its error is logged):
         // the game changes scene without a fade rather than stay where it is.
-        engine::Engine::Current().LoadSceneAsync(sceneName);
+        engine::EngineContext::Current().LoadSceneAsync(sceneName);
         return true;
     }
     // A change during a running one is refused (the helper warns).

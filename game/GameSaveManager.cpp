@@ -1,10 +1,16 @@
 #include "game/GameSaveManager.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <system_error>
 #include <variant>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/nrbf/Format.h"
@@ -72,6 +78,27 @@ engine::Result<std::vector<std::uint8_t>> ReadSaveBytes(const std::filesystem::p
     return engine::ReadBinaryFile(file, GameSaveManager::kMaxFileBytes);
 }
 
+// Renames `file` to "<name>.unreadable-<time>" beside it, the time (UTC)
+// that of its last change, with "-2", "-3", ... when that name is taken.
+engine::Result<std::filesystem::path> KeepAside(const std::filesystem::path& file) {
+    struct stat info {};
+    std::time_t changed = ::stat(file.c_str(), &info) == 0 ? info.st_mtime : 0;
+    std::tm utc{};
+    ::gmtime_r(&changed, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string base = file.string() + ".unreadable-" + stamp;
+    for (int n = 1; n < 1000; ++n) {
+        const std::filesystem::path aside = n == 1 ? base : base + "-" + std::to_string(n);
+        std::error_code error;
+        if (std::filesystem::symlink_status(aside, error).type() != std::filesystem::file_type::not_found) continue;
+        // The name was free a moment ago; a save kept aside by another
+        // instance in between would be the same file.
+        if (::rename(file.c_str(), aside.c_str()) != 0) return engine::MakeError(aside.string() + ": " + std::strerror(errno));
+        return aside;
+    }
+    return engine::MakeError(base + ": too many kept saves");
+}
 }  // namespace
 
 std::filesystem::path GameSaveManager::SavePath(const std::filesystem::path& persistentFolder) {
@@ -136,6 +163,15 @@ engine::Result<void> GameSaveManager::WriteFile(const std::filesystem::path& fil
     engine::nrbf::ReadScratch scratch;
     auto check = SaveReader().ReadView(bytes, scratch.Memory());
     if (!check) return engine::MakeError(file.string() + ": the record would not read back: " + check.Message());
+    auto target = engine::ReplaceableTarget(file);
+    if (!target) return target.TakeError();
+    // A save that is there but does not read is the player's all the same:
+    // it is moved aside, never written over.
+    if (!IsMissing(*target) && !ReadFile(*target)) {
+        auto kept = KeepAside(*target);
+        if (!kept) return engine::MakeError(file.string() + ": an unreadable save is there and could not be kept: " + kept.Message());
+        engine::Log::Warning("The unreadable save " + file.string() + " is kept as " + kept->string());
+    }
     return engine::WriteFileAtomically(file, bytes.data(), bytes.size());
 }
 
@@ -178,7 +214,19 @@ GameSaveManager::GameSaveData GameSaveManager::LoadData() const {
     return *data;
 }
 
-bool GameSaveManager::CheckValidSave() const { return IsValidFile(SavePath()); }
+bool GameSaveManager::CheckValidSave() const {
+    const std::filesystem::path file = SavePath();
+    if (IsMissing(file)) return false;
+    auto bytes = ReadSaveBytes(file);
+    if (!bytes) {
+        engine::Log::Warning("A save is there but cannot be read: " + bytes.Message());
+        return false;
+    }
+    engine::nrbf::ReadScratch scratch;
+    auto stream = SaveReader().ReadView(*bytes, scratch.Memory());
+    if (!stream) engine::Log::Warning("A save is there but cannot be read: " + file.string() + ": " + stream.Message());
+    return static_cast<bool>(stream);
+}
 
 TQ_REGISTER_COMPONENT(GameSaveManager, engine::Component) {
     type.Operation("Clear", &GameSaveManager::Clear);

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Files.h"
 #include "engine/object/Component.h"
 #include "engine/base/Result.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -46,7 +47,7 @@ public:
     // The error line of every failed read.
     static constexpr std::string_view kReadError = "Can not deserialize the saved data";
     // No stream the reader accepts is longer (its limits on strings and objects).
-    static constexpr std::size_t kMaxFileBytes = 64u << 20;
+    static constexpr std::size_t kMaxFileBytes = engine::kMaxPersistentFileBytes;
 
     // Writes the record over the save file; a failure is logged and leaves the old file.
     void SaveData(const GameSaveData& gameData);

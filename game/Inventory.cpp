@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/Asset.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/Log.h"
 #include "game/Messenger.h"
 

@@ -5,7 +5,6 @@
 #include "engine/object/SceneObject.h"
 #include "game/GameController.h"
 #include "game/Messenger.h"
-#include "player/PlayerCharacter.h"
 #include "utils/GameMusicController.h"
 
 void LevelContainer::CurrentLevel(std::int32_t value) {
@@ -25,13 +24,14 @@ void LevelContainer::OnFirstFrame() {
 
 void LevelContainer::PlacePlayer() {
     GameController* controller = GameController::Instance.Get();
-    PlayerCharacter* player = PlayerCharacter::Instance.Get();
-    if (!controller || !player) return;
+    // The player takes its pose from the stream; with no player listening
+    // there is nobody to place and no start to announce.
+    if (!controller || Messenger::PlayerStartPose.SubscriberCount() == 0) return;
 
     const std::int32_t index = controller->overridePlayerPosition;
     if (index == -1) {
         const engine::Vector2 at = controller->playerPosition;
-        player->SetPositionXY({at.x, at.y, 0});
+        Messenger::PlayerStartPose.Publish({{at.x, at.y, 0}, false});
         return;
     }
     if (startPositoins.empty()) return;
@@ -39,10 +39,8 @@ void LevelContainer::PlacePlayer() {
     // designer value) selects the first.
     const auto last = static_cast<std::int32_t>(startPositoins.size()) - 1;
     const StartPositionEntry& entry = startPositoins[static_cast<std::size_t>(std::clamp(index, 0, last))];
-    if (const engine::Transform* position = entry.position.Get()) {
-        player->SetPositionXY(position->Position());
-        if (engine::NavAgent* agent = player->NavmeshAgent().Get()) agent->Warp(position->Position().XY());
-    }
+    if (const engine::Transform* position = entry.position.Get())
+        Messenger::PlayerStartPose.Publish({position->Position(), true});
     // A copy: the event may load another scene and destroy this container.
     engine::DesignerEvent<> onStart = entry.onStartEvent;
     onStart.Invoke();

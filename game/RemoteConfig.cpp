@@ -3,7 +3,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 
 RemoteConfig::RemoteConfig(engine::EngineContext& engine) : EngineService(engine) {}
 
@@ -29,28 +29,53 @@ void RemoteConfig::Tick(float /*deltaTime*/) {
     Complete(transfer.Take());
 }
 
+engine::Result<nlohmann::json> RemoteConfig::ReadSettings(const std::string& text, const std::string& label) {
+    auto parsed = engine::ParseJson(text, label);
+    if (!parsed) return parsed.TakeError();
+    if (!parsed->is_object()) return engine::MakeError(label + ": not a JSON object of settings");
+    // The one value the game reads; a wrong kind means a broken console
+    // entry, and caching it would keep it for every offline start.
+    auto enableAds = parsed->find("EnableAds");
+    if (enableAds != parsed->end() && !enableAds->is_boolean())
+        return engine::MakeError(label + ": 'EnableAds' must be true or false, got " + engine::DescribeJson(*enableAds));
+    return parsed;
+}
+
+std::string RemoteConfig::CacheText(const nlohmann::json& settings) {
+    // Compact: indented, an answer nested a few hundred deep would grow a
+    // hundredfold; compact, the cache is at most a few times the answer
+    // (numbers written out in full), which HttpGet caps.
+    return settings.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
 void RemoteConfig::Complete(engine::Result<std::string> fetched) {
     const std::filesystem::path cache = engine.Config().persistentFolder / kCacheFile;
+    const std::string& url = engine.GetProject().remoteConfigUrl;
     ConfigResponse response;
     if (fetched) {
-        nlohmann::json parsed = nlohmann::json::parse(*fetched, nullptr, false);
-        if (parsed.is_object()) {
-            values = std::move(parsed);
+        // The answer is outside input: read with the limits of every file;
+        // only what passes replaces the values and the last good cache.
+        auto settings = ReadSettings(*fetched, url);
+        if (settings) {
+            values = std::move(*settings);
             response.configOrigin = Remote;
-            if (auto written = engine::WriteFileAtomically(cache, values.dump(2) + "\n"); !written)
-                engine::Log::Warning("Remote configuration: " + written.Message());
+            auto written = engine::WriteFileAtomically(cache, CacheText(values));
+            if (!written) engine::Log::Warning("Remote configuration: " + written.Message());
         } else {
-            engine::Log::Warning("Remote configuration: " + engine.GetProject().remoteConfigUrl +
-                                 ": the answer is not a JSON object");
+            engine::Log::Warning("Remote configuration: " + settings.Message());
         }
-    } else if (!engine.GetProject().remoteConfigUrl.empty()) {
+    } else if (!url.empty()) {
         engine::Log::Warning("Remote configuration: " + fetched.Message());
     }
-    if (response.configOrigin != Remote && std::filesystem::exists(cache)) {
-        auto cached = engine::ReadJsonFile(cache, kCacheFile);
-        if (cached && cached->is_object()) {
+    std::error_code error;
+    if (response.configOrigin != Remote && std::filesystem::exists(cache, error)) {
+        auto text = engine::ReadTextFile(cache, engine::kMaxPersistentFileBytes);
+        auto cached = text ? ReadSettings(*text, kCacheFile) : engine::Result<nlohmann::json>(text.TakeError());
+        if (cached) {
             values = std::move(*cached);
             response.configOrigin = Cached;
+        } else {
+            engine::Log::Warning("Remote configuration: " + cached.Message() + "; not used");
         }
     }
     fetchCompleted.Publish(response);

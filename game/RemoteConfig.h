@@ -50,6 +50,13 @@ public:
 
     void Tick(float deltaTime) override;
 
+    // A settings object from an answer or the cache, read with the limits
+    // of every JSON file; refused when it is not an object or "EnableAds"
+    // is there but not a boolean. Messages start with `label`.
+    static engine::Result<nlohmann::json> ReadSettings(const std::string& text, const std::string& label);
+    // What the cache holds for `settings`.
+    static std::string CacheText(const nlohmann::json& settings);
+
 private:
     void Complete(engine::Result<std::string> fetched);
 

@@ -1,8 +1,10 @@
 #include "interaction/InteractableRemote.h"
 
+#include "engine/object/SceneObject.h"
+
 void InteractableRemote::OnCreated() {
-    if (auto* field = Object().FindComponent<ForceFieldController>())
-        fieldController = field->SelfRef<ForceFieldController>();
+    if (auto* field = Object().FindComponent<IForceField>())
+        fieldController = dynamic_cast<engine::Component&>(*field).SelfRef<IForceField>();
 }
 
 void InteractableRemote::OnFirstFrame() {
@@ -24,7 +26,7 @@ void InteractableRemote::SetInRange(bool value) {
 }
 
 bool InteractableRemote::Interact(std::shared_ptr<ItemData> /*item*/, engine::Ref<engine::SceneObject> /*go*/) {
-    ForceFieldController* field = fieldController.Get();
+    IForceField* field = fieldController.Get();
     if (field && field->InControl()) {
         onInteractWhenInControl.Invoke();
         return true;

@@ -7,8 +7,8 @@
 #include "engine/base/Ref.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "interaction/InteractableWithRequiredPosition.h"
-#include "mechanisms/ForceFieldController.h"
-#include "mechanisms/IForceFieldEffectable.h"
+#include "interaction/IForceField.h"
+#include "interaction/IForceFieldEffectable.h"
 
 class InteractableRemote : public InteractableWithRequiredPosition, public IForceFieldEffectable {
     TQ_REFLECT(InteractableRemote)
@@ -26,7 +26,7 @@ public:
     engine::DesignerEvent<> onDehighlight;
     engine::DesignerEvent<> onInteractWhenInControl;
     // The field on the remote's own object, found when it is created.
-    engine::Ref<ForceFieldController> fieldController;
+    engine::Ref<IForceField> fieldController;
 
 protected:
     void OnCreated() override;

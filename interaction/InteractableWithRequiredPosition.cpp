@@ -101,6 +101,7 @@ TQ_REGISTER_COMPONENT(InteractableWithRequiredPosition, engine::Component) {
     type.Field("interactable", &Self::interactable);
     type.Field("alwaysRefuse", &Self::alwaysRefuse);
     type.Field("reachedLater", &Self::reachedLater);
+    type.Field("deadEndAllowed", &Self::deadEndAllowed);
     type.Operation("RequiredPosition", static_cast<void (Self::*)(bool)>(&Self::RequiredPosition));
     type.Operation("Interactable", static_cast<void (Self::*)(bool)>(&Self::Interactable));
     type.Operation("AlwaysRefuse", static_cast<void (Self::*)(bool)>(&Self::AlwaysRefuse));

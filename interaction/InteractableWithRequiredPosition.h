@@ -13,6 +13,7 @@
 //
 // Subclasses override Interact and add their own virtual operations after it.
 #include <memory>
+#include <string>
 
 #include "engine/object/Component.h"
 #include "engine/object/DesignerEvent.h"
@@ -75,6 +76,9 @@ public:
     // For `tapquest check`: the player cannot reach the object when the level
     // starts, and that is meant (the puzzle opens the way later).
     bool reachedLater = false;
+    // For `tapquest solve`: why the design means the player to be unable to
+    // finish the level after using this object (a one-way moment); empty: not meant.
+    std::string deadEndAllowed;
 
 private:
     void Resolve(std::shared_ptr<ItemData> item, engine::Ref<engine::SceneObject> go);

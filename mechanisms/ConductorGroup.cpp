@@ -1,7 +1,5 @@
 #include "mechanisms/ConductorGroup.h"
 
-#include "mechanisms/ElectricConductor.h"
-
 ConductorGroup::ConductorGroup(const std::vector<ConnectivityNodeRef>& conductors) : solver(conductors, 0) {}
 
 ConductorGroup::ConductorGroup(ConnectivitySolver solver) : solver(std::move(solver)) {}
@@ -13,10 +11,10 @@ void ConductorGroup::ResolveIfDirty() {
     for (ConnectivitySolver& part : parts) {
         auto group = std::make_shared<ConductorGroup>(std::move(part));
         for (const ConnectivityNodeRef& node : group->solver.GetNodes(0)) {
-            // Every node of a conductor group is a conductor: groups start
-            // from conductors and only conductors fill their neighbour lists.
+            // Every node of a conductor group is a Member: groups start from
+            // members and only members fill their neighbour lists.
             std::shared_ptr<IConnectivityNode> live = node.Lock();
-            if (live) static_cast<ElectricConductor*>(live.get())->Group(group);
+            if (live) static_cast<Member*>(live.get())->Group(group);
         }
         group->dirtyBit = false;
     }

@@ -13,7 +13,14 @@
 
 class ConductorGroup {
 public:
-    // A group of these nodes (conductors), all in the solver's group 0.
+    // A node of a conductor group: the solver's node, which also takes the
+    // group its part becomes after a resolution.
+    class Member : public IConnectivityNode {
+    public:
+        virtual void Group(std::shared_ptr<ConductorGroup> group) = 0;
+    };
+
+    // A group of these nodes (each a Member), all in the solver's group 0.
     explicit ConductorGroup(const std::vector<ConnectivityNodeRef>& conductors);
     explicit ConductorGroup(ConnectivitySolver solver);
 

@@ -1,6 +1,6 @@
 #include "mechanisms/ConveyorItem.h"
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/object/SceneObject.h"
 #include "interaction/PickableOnHand.h"
 #include "mechanisms/Conveyer.h"

@@ -28,7 +28,7 @@ namespace engine {
 class SceneObject;
 }
 
-class ElectricConductor : public engine::Component, public IConnectivityNode {
+class ElectricConductor : public engine::Component, public ConductorGroup::Member {
     TQ_REFLECT(ElectricConductor)
     // First, beside the component's own state: what a resolution reads for
     // every neighbour entry stays on few cache lines.
@@ -39,7 +39,7 @@ public:
     bool isSource = false;
 
     const std::shared_ptr<ConductorGroup>& Group() const { return group; }
-    void Group(std::shared_ptr<ConductorGroup> value) { group = std::move(value); }
+    void Group(std::shared_ptr<ConductorGroup> value) override { group = std::move(value); }
     // A source is powered whatever its group says.
     bool IsOn() const { return isSource || (group && group->IsOn()); }
 

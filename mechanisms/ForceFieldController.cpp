@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/object/SceneObject.h"
 #include "engine/physics/Collider2D.h"
 

@@ -24,25 +24,26 @@
 #include "engine/base/Ref.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/physics/Physics2D.h"
-#include "mechanisms/IForceFieldEffectable.h"
+#include "interaction/IForceField.h"
+#include "interaction/IForceFieldEffectable.h"
 
 namespace engine {
 class Collider2D;
 }
 
-class ForceFieldController : public engine::Component {
+class ForceFieldController : public engine::Component, public IForceField {
     TQ_REFLECT(ForceFieldController)
 public:
     // The field that took control last. Not cleared when it gives control up,
     // so it may name a field no longer in control; reads as none once gone.
     static inline engine::Ref<ForceFieldController> CurrentControlling;
 
-    bool InControl() const { return inControl; }
+    bool InControl() const override { return inControl; }
     // True takes control: this field's onGetControl, it becomes
     // CurrentControlling, the previous field's objects leave range, then that
     // field's onLoseControl. False gives control up and empties the range.
     // A write that does not change the state invokes no event.
-    void InControl(bool value);
+    void InControl(bool value) override;
 
     // One look: InRange true to effectables that came into the circle, false
     // to those that left it. At most overlapCheckBufferSize colliders count.

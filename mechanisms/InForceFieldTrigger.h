@@ -4,7 +4,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/DesignerEvent.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "mechanisms/IForceFieldEffectable.h"
+#include "interaction/IForceFieldEffectable.h"
 
 class InForceFieldTrigger : public engine::Component, public IForceFieldEffectable {
     TQ_REFLECT(InForceFieldTrigger)

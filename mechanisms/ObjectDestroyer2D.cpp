@@ -1,6 +1,6 @@
 #include "mechanisms/ObjectDestroyer2D.h"
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/object/SceneObject.h"
 #include "engine/physics/Collider2D.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/camera/Camera.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/input/PointerInput.h"
 #include "engine/object/SceneObject.h"
 #include "game/Messenger.h"

@@ -19,7 +19,7 @@
 #include "engine/object/Component.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "mechanisms/IForceFieldEffectable.h"
+#include "interaction/IForceFieldEffectable.h"
 
 class RemoteDraggable : public engine::Component,
                         public IForceFieldEffectable,

@@ -1,6 +1,6 @@
 #include "mechanisms/RotationObject.h"
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 
 void RotationObject::OnFrame() { GetTransform().Rotate(rotationSpeed * GetEngine().Clock().DeltaTime(), space); }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/camera/Screen.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/object/SceneObject.h"
 #include "game/LevelContainer.h"
 #include "player/PlayerCharacter.h"

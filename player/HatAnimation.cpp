@@ -1,10 +1,9 @@
 #include "player/HatAnimation.h"
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/sched/Sequence.h"
 #include "engine/sched/Tweens.h"
 #include "game/Messenger.h"
-#include "ui/GameplayUI.h"
 
 void HatAnimation::OnFirstFrame() {
     if (!spriteRendererRef)
@@ -95,9 +94,7 @@ void HatAnimation::ShowSprite(const std::shared_ptr<engine::Sprite>& sprite) {
     if (engine::SpriteRenderer* renderer = spriteRendererRef.Get()) renderer->sprite = sprite;
 }
 
-void HatAnimation::ShowInventoryBar() {
-    if (GameplayUI* hud = GameplayUI::Instance.Get()) hud->ShowInventoryBar();
-}
+void HatAnimation::ShowInventoryBar() { Messenger::InventoryBarWanted.Publish(true); }
 
 TQ_REGISTER_COMPONENT(HatAnimation, engine::Component) {
     type.Field("openSprite", &HatAnimation::openSprite);

@@ -57,6 +57,7 @@ private:
     engine::Routine MoveToHead(engine::Ref<engine::SceneObject> toMove, engine::Ref<engine::Transform> target,
                                float time, float lerpT);
     void ShowSprite(const std::shared_ptr<engine::Sprite>& sprite);
-    // Through the scene's HUD; without one the hat only opens.
+    // Asks the HUD through Messenger::InventoryBarWanted; without one the hat
+    // only opens.
     static void ShowInventoryBar();
 };

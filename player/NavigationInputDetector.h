@@ -4,6 +4,7 @@
 // gets only the taps that hit nothing in front of it. Each tap asks the
 // player to walk to the tapped world point and announces the point on
 // Messenger::NavigationClicked, whether or not the player accepted the walk.
+// `tapquest check` reports ground that lies in front of an interactive object.
 #include "engine/object/Component.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/input/PointerHandlers.h"
@@ -12,10 +13,4 @@ class NavigationInputDetector : public engine::Component, public engine::IPointe
     TQ_REFLECT(NavigationInputDetector)
 public:
     void OnPointerTapped(const engine::PointerEvent& event) override;
-
-protected:
-    // Warns, once per interactive object, when this object's collider lies in
-    // front of (smaller world z) a collider of an interactive object whose
-    // bounds it overlaps: taps there would walk instead of interacting.
-    void OnFirstFrame() override;
 };

@@ -1,6 +1,6 @@
 #include "player/PlayerAudioController.h"
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/Log.h"
 #include "engine/audio/Audio.h"
 #include "player/PlayerCharacter.h"

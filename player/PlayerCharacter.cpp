@@ -2,12 +2,13 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/object/SceneObject.h"
 #include "engine/sched/Timers.h"
 #include "engine/sched/Tweens.h"
 #include "game/GameController.h"
 #include "game/LevelContainer.h"
+#include "game/Messenger.h"
 
 namespace {
 
@@ -32,6 +33,16 @@ void PlayerCharacter::OnCreated() {
     Instance = SelfRef<PlayerCharacter>();
     if (engine::NavAgent* agent = Object().FindComponent<engine::NavAgent>())
         navAgent = agent->SelfRef<engine::NavAgent>();
+    // Only the newest player is placed, as only it is the Instance.
+    Messenger::PlayerStartPose.Subscribe(
+        [self = SelfRef<PlayerCharacter>()](const Messenger::StartPose& pose) {
+            PlayerCharacter* player = self.Get();
+            if (!player || Instance.Get() != player) return;
+            player->SetPositionXY(pose.position);
+            if (engine::NavAgent* agent = pose.warpAgent ? player->navAgent.Get() : nullptr)
+                agent->Warp(pose.position.XY());
+        },
+        Object().SelfRef());
 }
 
 void PlayerCharacter::OnFirstFrame() {

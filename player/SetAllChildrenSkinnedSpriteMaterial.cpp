@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/content/Asset.h"
 #include "engine/base/Log.h"
 #include "engine/object/SceneObject.h"

@@ -1,11 +1,12 @@
 #include "ui/GameplayUI.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/input/BackKey.h"
 #include "engine/localization/Localization.h"
 #include "engine/object/SceneObject.h"
 #include "game/GameController.h"
+#include "game/Messenger.h"
 #include "player/NavigationController.h"
 #include "ui/InventoryUI.h"
 #include "ui/TwoOptionPanel.h"
@@ -13,6 +14,13 @@
 
 void GameplayUI::OnCreated() {
     Instance = SelfRef<GameplayUI>();
+    // Only the newest HUD answers, as only it is the Instance.
+    Messenger::InventoryBarWanted.Subscribe(
+        [self = SelfRef<GameplayUI>()](bool show) {
+            GameplayUI* hud = self.Get();
+            if (show && hud && Instance.Get() == hud) hud->ShowInventoryBar();
+        },
+        Object().SelfRef());
     onNo = [] {
         if (TwoOptionPanel* panel = TwoOptionPanel::Instance.Get()) panel->ClosePanel();
     };

@@ -1,7 +1,7 @@
 #include "ui/ItemButton.h"
 
 #include "engine/camera/Camera.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Image.h"
 #include "game/ItemData.h"

@@ -8,6 +8,7 @@
 #include "engine/base/Ref.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/object/Component.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -24,7 +25,7 @@ public:
     engine::Ref<engine::Image> imageRef;
     std::shared_ptr<ItemData> itemData;
     // The layers of the colliders a dragged item can be used on.
-    unsigned useItemLayer = engine::kAllLayers;
+    engine::LayerMask useItemLayer = engine::kAllLayers;
 
     engine::Ref<DraggableButton> DraggableRef() const { return draggableRef; }
 

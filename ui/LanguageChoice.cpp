@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/Preferences.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/localization/Localization.h"
 
 void LanguageChoice::NextLanguage() {

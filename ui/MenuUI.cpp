@@ -1,7 +1,7 @@
 #include "ui/MenuUI.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/input/BackKey.h"
 #include "engine/localization/Localization.h"
 #include "engine/ui/Text.h"
@@ -64,7 +64,7 @@ engine::Task<> MenuUI::InitializeAds(engine::Ref<MenuUI> self) {
 }
 
 void MenuUI::OnFrame() {
-    if (!adsEnabled) return;
+    if (!adsEnabled || showingAd) return;
     const GameController* controller = GameController::Instance.Get();
     engine::SceneObject* ads = adsObject.Get();
     engine::SceneObject* info = ugradeInfoObj.Get();
@@ -123,6 +123,7 @@ void MenuUI::StartNewGame() {
 }
 
 void MenuUI::OnBackKey() {
+    if (showingAd) return;
     if (TwoOptionPanel* panel = TwoOptionPanel::Instance.Get(); panel && panel->IsOpen()) {
         panel->ClosePanel();
         return;
@@ -136,15 +137,22 @@ void MenuUI::Continue() {
     if (GameController* controller = GameController::Instance.Get()) controller->LoadGame();
 }
 
-void MenuUI::WatchAdsButtonClicked() { WatchAds(); }
+void MenuUI::WatchAdsButtonClicked() {
+    if (!showingAd) WatchAds(SelfRef<MenuUI>());
+}
 
 bool MenuUI::EarnsUpgrade(IAdvertisingService::ShowResult result) {
     return result == IAdvertisingService::ShowResult::Finished;
 }
 
-engine::Task<> MenuUI::WatchAds() {
+engine::Task<> MenuUI::WatchAds(engine::Ref<MenuUI> self) {
     engine::Log::Info("TryToWatchAds");
+    if (MenuUI* menu = self.Get()) {
+        menu->showingAd = true;
+        if (engine::SceneObject* ads = menu->adsObject.Get()) ads->SetActive(false);
+    }
     const IAdvertisingService::ShowResult result = co_await AdsUtilities::ShowRewardAdsAsync({});
+    if (MenuUI* menu = self.Get()) menu->showingAd = false;
     if (!EarnsUpgrade(result)) co_return;
     if (GameController* controller = GameController::Instance.Get()) controller->SetAdsWatchedAndGiveUpgrade();
 }

@@ -59,6 +59,7 @@ public:
     static bool EarnsUpgrade(IAdvertisingService::ShowResult result);
     // What the back key does in the menu: closes an open question, or asks
     // whether to quit; "yes" asks the engine to stop (Engine::RequestQuit).
+    // Nothing while an advertisement plays over the menu.
     void OnBackKey();
 
 protected:
@@ -73,6 +74,9 @@ private:
     void Ask(const char* questionKey, std::function<void()> onYes);
 
     engine::CallbackList<>::Id backKeyListener = 0;
+    // An advertisement asked for here plays over the menu: the watch button
+    // is hidden and the back key left to it until the showing ends.
+    bool showingAd = false;
     static engine::Task<> InitializeAds(engine::Ref<MenuUI> self);
-    static engine::Task<> WatchAds();
+    static engine::Task<> WatchAds(engine::Ref<MenuUI> self);
 };

@@ -1,8 +1,10 @@
 #pragma once
-// The device's UTC clock. The clock itself is replaceable without the engine:
-// headless runs and tests set `clock` to a deterministic one (a start time
-// advanced by game time), so no logic reads the wall clock behind their back.
+// The device's UTC clock: the system's real-time clock, or the clock it is
+// made with. Headless runs and tests install one made with a deterministic
+// clock (a start time advanced by game time) as VeskTime's provider, so no
+// logic reads the wall clock behind their back.
 #include <functional>
+#include <utility>
 
 #include "utils/ITimeProvider.h"
 
@@ -10,12 +12,15 @@ namespace VeskUtils {
 
 class DeviceTimeProvider : public ITimeProvider {
 public:
-    // The device clock; empty means the system's real-time clock.
-    static inline std::function<UtcDateTime()> clock;
+    // Empty: the system's real-time clock.
+    explicit DeviceTimeProvider(std::function<UtcDateTime()> clock = {}) : clock(std::move(clock)) {}
 
     UtcDateTime UTCNow() override;
     // Nothing to refresh: done at once.
     engine::Task<> RequestUpdateTime() override;
+
+private:
+    std::function<UtcDateTime()> clock;
 };
 
 }  // namespace VeskUtils

@@ -1,6 +1,6 @@
 #include "utils/GameMusicController.h"
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/content/Asset.h"
 #include "engine/base/Log.h"
 #include "engine/audio/AudioMixer.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/object/Component.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "utils/CollisionEventEntrance.h"
@@ -16,7 +17,7 @@ namespace VeskUtils {
 class LayerCollision2D : public engine::Component {
     TQ_REFLECT(LayerCollision2D)
 public:
-    unsigned triggerLayer = engine::kAllLayers;
+    engine::LayerMask triggerLayer = engine::kAllLayers;
     std::string requiredTag;
     // Every entry of the contact's kind runs, in list order.
     std::vector<CollisionEventEntrance> events;

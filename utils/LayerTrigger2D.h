@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/object/Component.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "utils/TriggerEventEntrance.h"
@@ -32,7 +33,7 @@ public:
     static bool Accepts(const engine::Transform& own, const engine::SceneObject& other, unsigned layerMask,
                         const std::string& tag, bool oneWay);
 
-    unsigned triggerLayer = engine::kAllLayers;
+    engine::LayerMask triggerLayer = engine::kAllLayers;
     std::string requiredTag;
     // Every entry of the contact's kind runs, in list order.
     std::vector<TriggerEventEntrance> events;

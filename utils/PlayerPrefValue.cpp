@@ -1,13 +1,13 @@
 #include "utils/PlayerPrefValue.h"
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/content/Preferences.h"
 
 namespace VeskUtils {
 
 template <class T>
 engine::Preferences& PlayerPrefValue<T>::Store() {
-    return engine::Engine::Current().Service<engine::Preferences>();
+    return engine::EngineContext::Current().Service<engine::Preferences>();
 }
 
 template class PlayerPrefValue<int>;

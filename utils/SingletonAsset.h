@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/content/Asset.h"
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace VeskUtils {
@@ -29,11 +29,11 @@ private:
 template <class T>
 std::shared_ptr<T> SingletonAsset<T>::Instance() {
     if (std::shared_ptr<T> held = _instance.lock()) return held;
-    if (!engine::Engine::HasCurrent()) return nullptr;
+    if (!engine::EngineContext::HasCurrent()) return nullptr;
     const engine::TypeInfo* type = engine::TypeRegistry::Find<T>();
     if (!type) return nullptr;
     // The library loads each name once, so an asset loaded earlier is the one found.
-    auto loaded = engine::Engine::Current().Service<engine::AssetLibrary>().Load<T>(type->name);
+    auto loaded = engine::EngineContext::Current().Service<engine::AssetLibrary>().Load<T>(type->name);
     if (!loaded) return nullptr;
     std::shared_ptr<T> asset = *loaded;
     _instance = asset;

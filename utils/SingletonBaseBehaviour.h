@@ -4,7 +4,7 @@
 // "SingletonInstance". A later T keeps nothing: it destroys its own object.
 // T is the deriving class itself:
 //   class GameMusicController : public VeskUtils::SingletonBaseBehaviour<GameMusicController> { ... };
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/Ref.h"
 #include "engine/object/SceneObject.h"
 
@@ -57,7 +57,7 @@ template <class T>
 engine::Ref<T> SingletonBaseBehaviour<T>::Instance() {
     // An instance of an engine that is gone reads as none; its flag goes with it.
     if (!instance) ClearInstance();
-    if (instance || !engine::Engine::HasCurrent()) return instance;
+    if (instance || !engine::EngineContext::HasCurrent()) return instance;
     if (T* found = T::FindExistingInstance()) {
         instance = found->template SelfRef<T>();
         Initialize(*found);
@@ -78,7 +78,7 @@ engine::Ref<T> SingletonBaseBehaviour<T>::Instance() {
 
 template <class T>
 engine::Ref<T> SingletonBaseBehaviour<T>::CreateInstanceInScene() {
-    engine::SceneObject& object = engine::Engine::Current().CreateObject("SingletonInstance");
+    engine::SceneObject& object = engine::EngineContext::Current().CreateObject("SingletonInstance");
     // Adding it runs its creation step at once.
     return object.AddComponent<T>().template SelfRef<T>();
 }

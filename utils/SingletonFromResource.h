@@ -4,7 +4,7 @@
 // active T is in the loaded scenes. The instance's object is always kept
 // across scene loads; a later T destroys its own object. The instance
 // bookkeeping is SingletonBaseBehaviour's; only finding and making differ.
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/Log.h"
 #include "engine/content/ObjectTemplate.h"
 #include "engine/base/Ref.h"
@@ -20,7 +20,7 @@ protected:
     bool DestroyOnload() const final { return false; }
 
     // A T already in the loaded scenes serves before a new one is made.
-    static T* FindExistingInstance() { return engine::Engine::Current().FindInScenes<T>(); }
+    static T* FindExistingInstance() { return engine::EngineContext::Current().FindInScenes<T>(); }
     static engine::Ref<T> CreateInstanceInScene();
 
 private:
@@ -31,7 +31,7 @@ template <class T>
 engine::Ref<T> SingletonFromResource<T>::CreateInstanceInScene() {
     const engine::TypeInfo* type = engine::TypeRegistry::Find<T>();
     if (!type) return {};
-    auto loaded = engine::Engine::Current().Service<engine::TemplateLibrary>().Load(type->name);
+    auto loaded = engine::EngineContext::Current().Service<engine::TemplateLibrary>().Load(type->name);
     if (!loaded) {
         engine::Log::Error(type->name + ": no template to make the instance from: " + loaded.Message());
         return {};

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 
 namespace VeskUtils {
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <utility>
 
-#include "engine/core/Engine.h"
+#include "engine/object/EngineContext.h"
 #include "engine/base/Log.h"
 #include "engine/content/ObjectTemplate.h"
 #include "engine/object/SceneObject.h"
@@ -26,8 +26,8 @@ void WarnUnlessPositive(const std::string& where, const char* what, float second
 }  // namespace
 
 engine::Ref<VeskSceneTransitionHelper> VeskSceneTransitionHelper::Instance() {
-    if (instance || !engine::Engine::HasCurrent()) return instance;
-    engine::Engine& engine = engine::Engine::Current();
+    if (instance || !engine::EngineContext::HasCurrent()) return instance;
+    engine::EngineContext& engine = engine::EngineContext::Current();
     auto found = engine.Service<engine::TemplateLibrary>().Load(kTemplateName);
     if (!found) {
         engine::Log::Error(found.Message());
@@ -154,7 +154,7 @@ void VeskSceneTransitionHelper::DeactivateMask() { SetMaskActive(false); }
 engine::Routine VeskSceneTransitionHelper::StartLevelLoading(std::string sceneName, Callback onLevelReady,
                                                              Callback afterLevelLoaded, bool checkMinStayTime) {
     co_await engine::WaitNextFrame();
-    std::shared_ptr<engine::SceneLoad> load = engine::Engine::Current().LoadSceneAsync(sceneName);
+    std::shared_ptr<engine::SceneLoad> load = engine::EngineContext::Current().LoadSceneAsync(sceneName);
     load->allowActivation = false;
     bool readyCalled = false;
     for (;;) {

@@ -49,6 +49,7 @@ int Audio::PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 point, float
 }
 
 void Audio::Tick(float deltaTime) {
+    backend->Update();
     for (std::size_t i = voices.size(); i-- > 0;) {
         AudioVoice& voice = voices[i];
         if (!voice.atPoint && voice.source.IsNone()) {

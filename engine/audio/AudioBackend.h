@@ -16,6 +16,8 @@ public:
     virtual void SetLoop(const AudioVoice& voice) = 0;
     // A looping sound started its next pass.
     virtual void PassEnded(const AudioVoice& /*voice*/) {}
+    // Once a frame, before the sounds advance.
+    virtual void Update() {}
     // Also called for a sound that has reached its end.
     virtual void Stop(const AudioVoice& voice) = 0;
 };

@@ -17,22 +17,66 @@ constexpr int kChannels = 32;
 int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
-SdlAudioBackend::SdlAudioBackend() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("No sound: ") + SDL_GetError());
-        return;
-    }
+std::string SdlAudioBackend::OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
     Mix_Init(MIX_INIT_OGG | MIX_INIT_OPUS);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Warning(std::string("No sound: ") + Mix_GetError());
+        std::string why = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return why.empty() ? "the device cannot be opened" : why;
     }
     Mix_AllocateChannels(kChannels);
-    open = true;
+    return {};
 }
 
+SdlAudioBackend::SdlAudioBackend() : SdlAudioBackend(&SdlAudioBackend::OpenDevice) {}
+
+SdlAudioBackend::SdlAudioBackend(std::function<std::string()> openDevice) {
+#if TQ_THREADS
+    opener = std::thread([this, openDevice = std::move(openDevice)] {
+        openFailure = openDevice();
+        opened.store(true, std::memory_order_release);
+    });
+#else
+    openFailure = openDevice();
+    opened.store(true, std::memory_order_release);
+#endif
+}
+
+bool SdlAudioBackend::Settled() {
+    if (settled) return true;
+    if (!opened.load(std::memory_order_acquire)) return false;
+#if TQ_THREADS
+    if (opener.joinable()) opener.join();
+#endif
+    settled = true;
+    open = openFailure.empty();
+    if (!open) {
+        Log::Warning("No sound: " + openFailure);
+        waiting.clear();
+        return true;
+    }
+    std::vector<Waiting> starting = std::move(waiting);
+    waiting.clear();
+    for (const Waiting& sound : starting) Start(sound.voice, sound.volume);
+    return true;
+}
+
+void SdlAudioBackend::WaitUntilOpened() {
+#if TQ_THREADS
+    if (!settled && opener.joinable()) opener.join();
+#endif
+    Settled();
+}
+
+void SdlAudioBackend::Update() { Settled(); }
+
 SdlAudioBackend::~SdlAudioBackend() {
+#if TQ_THREADS
+    if (opener.joinable()) opener.join();
+#endif
+    // Opened after the last frame: it is closed all the same.
+    if (!settled && openFailure.empty()) open = true;
     if (!open) return;
     Mix_HaltChannel(-1);
     for (auto& [key, cached] : chunks) Mix_FreeChunk(cached.chunk);
@@ -66,7 +110,16 @@ int SdlAudioBackend::ChannelOf(int voice) const {
 }
 
 void SdlAudioBackend::Play(const AudioVoice& voice, float volume) {
-    if (!open || !voice.clip) return;
+    if (!voice.clip) return;
+    if (!Settled()) {
+        waiting.push_back({voice, volume});
+        return;
+    }
+    Start(voice, volume);
+}
+
+void SdlAudioBackend::Start(const AudioVoice& voice, float volume) {
+    if (!open) return;
     Mix_Chunk* chunk = ChunkOf(voice.clip);
     if (!chunk) return;
     int channel = Mix_PlayChannel(-1, chunk, voice.loop ? -1 : 0);
@@ -80,10 +133,20 @@ void SdlAudioBackend::Play(const AudioVoice& voice, float volume) {
 }
 
 void SdlAudioBackend::SetVolume(const AudioVoice& voice, float volume) {
+    if (!Settled()) {
+        for (Waiting& sound : waiting)
+            if (sound.voice.id == voice.id) sound.volume = volume;
+        return;
+    }
     if (int channel = ChannelOf(voice.id); channel >= 0) Mix_Volume(channel, MixVolume(volume));
 }
 
 void SdlAudioBackend::SetLoop(const AudioVoice& voice) {
+    if (!Settled()) {
+        for (Waiting& sound : waiting)
+            if (sound.voice.id == voice.id) sound.voice.loop = voice.loop;
+        return;
+    }
     const int channel = ChannelOf(voice.id);
     if (channel < 0) return;
     if (voice.loop) {
@@ -107,6 +170,10 @@ void SdlAudioBackend::PassEnded(const AudioVoice& voice) {
 }
 
 void SdlAudioBackend::Stop(const AudioVoice& voice) {
+    if (!Settled()) {
+        std::erase_if(waiting, [&](const Waiting& sound) { return sound.voice.id == voice.id; });
+        return;
+    }
     loopFromNextPass.erase(voice.id);
     int channel = ChannelOf(voice.id);
     if (channel < 0) return;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace engine {
@@ -113,8 +114,8 @@ void SetWriteFaultHook(WriteFaultHook hook) { writeFaultHook = hook; }
 
 void SetWrittenHook(WrittenHook hook) { writtenHook = hook; }
 
-Result<std::string> ReadTextFile(const std::filesystem::path& path) {
-    return ReadWhole<std::string>(path, std::numeric_limits<std::size_t>::max());
+Result<std::string> ReadTextFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    return ReadWhole<std::string>(path, maxBytes);
 }
 
 Result<std::vector<std::uint8_t>> ReadBinaryFile(const std::filesystem::path& path, std::size_t maxBytes) {
@@ -139,13 +140,44 @@ Result<std::vector<std::uint8_t>> ReadFileStart(const std::filesystem::path& pat
     return buffer;
 }
 
-Result<void> WriteFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size) {
+Result<std::filesystem::path> ReplaceableTarget(const std::filesystem::path& path) {
     const std::filesystem::path target = FollowLinks(path);
-    const std::filesystem::path folder = target.parent_path();
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::symlink_status(target, ec).type();
+    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found)
+        return MakeError(path.string() + ": not a regular file; it is left as it is");
+    return target;
+}
+
+Result<void> CheckWritable(const std::filesystem::path& path) {
+    auto target = ReplaceableTarget(path);
+    if (!target) return target.TakeError();
+    const std::filesystem::path folder = target->parent_path();
     std::error_code ec;
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    WriteLock lock(target);
-    if (!lock.Error().empty()) return MakeError(path.string() + ": " + lock.Error());
+    // The write's own temporary file, made and removed again.
+    std::string temporary = target->string() + kTemporaryMark + "XXXXXX";
+    FileDescriptor file(::mkstemp(temporary.data()));
+    if (file.fd < 0) return MakeError(path.string() + ": cannot be written: " + Reason());
+    ::unlink(temporary.c_str());
+    return {};
+}
+
+Result<void> WriteFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size,
+                                 WriterTurns turns) {
+    std::error_code ec;
+    auto replaceable = ReplaceableTarget(path);
+    if (!replaceable) return replaceable.TakeError();
+    const std::filesystem::path target = *replaceable;
+    const std::filesystem::path folder = target.parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    std::optional<WriteLock> lock;
+    if (turns == WriterTurns::Locked) {
+        lock.emplace(target);
+        if (!lock->Error().empty()) return MakeError(path.string() + ": " + lock->Error());
+    }
+    // Looked at again under the lock: another writer may have put something there.
+    if (auto again = ReplaceableTarget(path); !again) return again.TakeError();
 
     std::string temporary = target.string() + kTemporaryMark + "XXXXXX";
     FileDescriptor file(::mkstemp(temporary.data()));

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -16,8 +18,11 @@ constexpr double kMaxFileNumber = 1e6;
 
 // Reads and parses a JSON file; messages start with `label` (the file as
 // the designer knows it) and give the line and column of a syntax error.
-// Never throws: numbers out of double range and too deep nesting are errors too.
-Result<nlohmann::json> ReadJsonFile(const std::filesystem::path& path, const std::string& label);
+// Never throws: numbers out of double range and too deep nesting are errors
+// too, and so is a file longer than `maxBytes` (refused unread). The limits
+// cost time in proportion to the text.
+Result<nlohmann::json> ReadJsonFile(const std::filesystem::path& path, const std::string& label,
+                                    std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 Result<nlohmann::json> ParseJson(const std::string& text, const std::string& label);
 
 // A JSON value for a message: compact, escaped, at most a couple of hundred bytes.

@@ -120,12 +120,4 @@ inline bool ParseDouble(const char* first, const char* last, double& out) {
 #endif
 }
 
-// Whether this build can start threads. The browser build runs on the
-// page's one thread: work that would go to helper threads runs in place.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-inline constexpr bool kThreadsAvailable = false;
-#else
-inline constexpr bool kThreadsAvailable = true;
-#endif
-
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <string>
 #include <typeindex>
 
+#include "engine/content/LoadedByName.h"
 #include "engine/object/EngineService.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -78,25 +79,45 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
     static Json Write(const std::shared_ptr<T>& value) { return value ? Json(value->name) : Json(); }
 };
 
-// An asset as an operation argument (stored calls): the constant is its
-// name, loaded through the current engine's library when the call is made;
-// an unknown name, or an asset of another kind, logs an error and gives none.
+// An asset as an operation argument (stored calls), without a log line: the
+// constant is its name, loaded through the current engine's library when the
+// call is made; the operation reports what is missing.
+template <class T>
+    requires std::is_base_of_v<Asset, T>
+struct ValueTraits<LoadedByName<std::shared_ptr<T>>> {
+    static constexpr ValueKind kind = ValueKind::Other;
+    static Value To(const LoadedByName<std::shared_ptr<T>>& v) { return Value(v.name); }
+    static LoadedByName<std::shared_ptr<T>> From(const Value& v) {
+        LoadedByName<std::shared_ptr<T>> out;
+        if (const std::any* held = std::get_if<std::any>(&v))
+            if (const auto* asset = std::any_cast<std::shared_ptr<T>>(held)) {
+                out.value = *asset;
+                if (out.value) out.name = out.value->name;
+                return out;
+            }
+        const std::string* name = std::get_if<std::string>(&v);
+        if (!name || name->empty()) return out;
+        out.name = *name;
+        auto loaded = detail::LoadAssetNow(typeid(T), *name);
+        if (loaded)
+            out.value = std::static_pointer_cast<T>(*loaded);
+        else
+            out.problem = loaded.Message();
+        return out;
+    }
+};
+
+// The same, logging an unknown name (or an asset of another kind) as an
+// error and giving none.
 template <class T>
     requires std::is_base_of_v<Asset, T>
 struct ValueTraits<std::shared_ptr<T>> {
     static constexpr ValueKind kind = ValueKind::Other;
     static Value To(const std::shared_ptr<T>& v) { return v ? Value(v->name) : Value(); }
     static std::shared_ptr<T> From(const Value& v) {
-        if (const std::any* held = std::get_if<std::any>(&v))
-            if (const auto* asset = std::any_cast<std::shared_ptr<T>>(held)) return *asset;
-        const std::string* name = std::get_if<std::string>(&v);
-        if (!name || name->empty()) return {};
-        auto loaded = detail::LoadAssetNow(typeid(T), *name);
-        if (!loaded) {
-            Log::Error(loaded.Message());
-            return {};
-        }
-        return std::static_pointer_cast<T>(*loaded);
+        LoadedByName<std::shared_ptr<T>> loaded = ValueTraits<LoadedByName<std::shared_ptr<T>>>::From(v);
+        if (!loaded.problem.empty()) Log::Error(loaded.problem);
+        return loaded.value;
     }
 };
 

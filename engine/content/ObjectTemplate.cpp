@@ -4,6 +4,7 @@
 #include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Quote.h"
+#include "engine/content/BuildLimits.h"
 #include "engine/object/Project.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/object/ObjectBuilder.h"
@@ -12,15 +13,16 @@ namespace engine {
 
 Result<std::unique_ptr<SceneObject>> ObjectTemplate::Build(EngineContext& engine) const {
     // A template may name itself through a field (an item whose object is
-    // this template); only building itself inside itself is refused.
-    static std::set<const ObjectTemplate*> building;
-    if (building.count(this)) return MakeError("templates/" + name + ".json: the template contains itself");
-    building.insert(this);
+    // this template); only building itself inside itself is refused, and
+    // so is a chain of templates deeper than the limit.
+    BuildLimits::TemplateLevel level(name);
+    if (!level.Entered()) return MakeError(level.Entered().Message());
+    BuildLimits::Scope scope(engine.GetProject().maxObjectsPerLoad);
     LoadContext context(engine, "templates/" + name + ".json");
     try {
         auto object = SceneLoader(engine).BuildObject(description, context, "");
-        building.erase(this);
         if (!object) return object.TakeError();
+        SceneLoader::RegisterIndexedPaths(**object, (*object)->Name(), context);
         context.objectPath.clear();
         context.componentType.clear();
         context.fieldPath.clear();
@@ -28,7 +30,6 @@ Result<std::unique_ptr<SceneObject>> ObjectTemplate::Build(EngineContext& engine
         return object;
     } catch (const nlohmann::json::exception& e) {
         // A value of a kind some reader took for granted; the context says where.
-        building.erase(this);
         return MakeError(context.Where() + ": " + DescribeJsonException(e));
     }
 }
@@ -110,16 +111,32 @@ Result<void> FieldCodec<TemplateRef>::Read(const Json& value, TemplateRef& out, 
 }
 
 TemplateRef ValueTraits<TemplateRef>::From(const Value& v) {
+    LoadedByName<TemplateRef> loaded = ValueTraits<LoadedByName<TemplateRef>>::From(v);
+    if (!loaded.problem.empty()) Log::Error(loaded.problem);
+    return loaded.value;
+}
+
+LoadedByName<TemplateRef> ValueTraits<LoadedByName<TemplateRef>>::From(const Value& v) {
+    LoadedByName<TemplateRef> out;
     if (const std::any* held = std::get_if<std::any>(&v))
-        if (const TemplateRef* ref = std::any_cast<TemplateRef>(held)) return *ref;
+        if (const TemplateRef* ref = std::any_cast<TemplateRef>(held)) {
+            out.value = *ref;
+            if (out.value) out.name = out.value->Name();
+            return out;
+        }
     const std::string* name = std::get_if<std::string>(&v);
-    if (!name || name->empty() || !EngineContext::HasCurrent()) return {};
-    auto loaded = EngineContext::Current().Service<TemplateLibrary>().Load(*name);
-    if (!loaded) {
-        Log::Error(loaded.Message());
-        return {};
+    if (!name || name->empty()) return out;
+    out.name = *name;
+    if (!EngineContext::HasCurrent()) {
+        out.problem = "no engine is running";
+        return out;
     }
-    return *loaded;
+    auto loaded = EngineContext::Current().Service<TemplateLibrary>().Load(*name);
+    if (loaded)
+        out.value = *loaded;
+    else
+        out.problem = loaded.Message();
+    return out;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "engine/content/LoadedByName.h"
 #include "engine/object/EngineService.h"
 #include "engine/base/Quaternion.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -64,6 +65,14 @@ struct ValueTraits<TemplateRef> {
     static constexpr ValueKind kind = ValueKind::Other;
     static Value To(const TemplateRef& v) { return v ? Value(v->Name()) : Value(); }
     static TemplateRef From(const Value& v);
+};
+
+// The same without the log line: the operation reports what is missing.
+template <>
+struct ValueTraits<LoadedByName<TemplateRef>> {
+    static constexpr ValueKind kind = ValueKind::Other;
+    static Value To(const LoadedByName<TemplateRef>& v) { return Value(v.name); }
+    static LoadedByName<TemplateRef> From(const Value& v);
 };
 
 }  // namespace engine

@@ -16,7 +16,7 @@ Preferences::Preferences(EngineContext& engine) : EngineService(engine) {
     std::error_code ec;
     if (engine.Config().persistentFolder.empty() || !std::filesystem::exists(file, ec)) return;
     RemoveStaleTemporaryFiles(file);
-    auto root = ReadJsonFile(file, file.string());
+    auto root = ReadJsonFile(file, file.string(), kMaxPersistentFileBytes);
     if (!root || !root->is_object()) {
         // A damaged preferences file is replaced on the next change; defaults meanwhile.
         Log::Warning((root ? file.string() + ": expected an object" : root.Message()) + "; using defaults");
@@ -93,7 +93,14 @@ std::string Preferences::DumpJson() const {
 
 void Preferences::Write() {
     if (engine.Config().persistentFolder.empty()) return;
-    auto written = WriteFileAtomically(file, DumpJson() + "\n");
+    const std::string text = DumpJson() + "\n";
+    // A file the next start would refuse keeps the previous one instead.
+    if (text.size() > kMaxPersistentFileBytes) {
+        Log::Error("Stored preferences not written: " + file.string() + ": larger than " +
+                   std::to_string(kMaxPersistentFileBytes) + " bytes");
+        return;
+    }
+    auto written = WriteFileAtomically(file, text);
     if (!written) Log::Error("Stored preferences not written: " + written.Message());
 }
 

@@ -3,6 +3,7 @@
 #include "engine/object/EngineContext.h"
 #include "engine/base/JsonFile.h"
 #include "engine/base/Quote.h"
+#include "engine/content/BuildLimits.h"
 #include "engine/content/ObjectTemplate.h"
 #include "engine/object/Project.h"
 #include "engine/object/ObjectBuilder.h"
@@ -39,6 +40,7 @@ Result<std::unique_ptr<Scene>> SceneLoader::BuildScene(const std::string& name) 
         if (it.key() != "objects" && it.key() != "settings") return MakeError(label + ": unknown key " + Quote(it.key()));
 
     LoadContext context(engine, label);
+    BuildLimits::Scope scope(engine.GetProject().maxObjectsPerLoad);
     try {
         return BuildScene(name, *root, context);
     } catch (const nlohmann::json::exception& e) {
@@ -61,6 +63,7 @@ Result<std::unique_ptr<Scene>> SceneLoader::BuildScene(const std::string& name, 
         if (!object) return object.TakeError();
         ObjectBuilder::AddRoot(*scene, std::move(*object));
     }
+    for (const auto& root : scene->Roots()) RegisterIndexedPaths(*root, root->IndexedName(), context);
     context.objectPath.clear();
     context.componentType.clear();
     context.fieldPath.clear();
@@ -101,6 +104,10 @@ Result<std::unique_ptr<SceneObject>> SceneLoader::BuildObject(const Json& descri
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     context.objectPath = path;
+    // A template's own objects were counted as it was built.
+    if (!description.contains("template") && !BuildLimits::CountObject())
+        return MakeError(context.Where() + ": more objects than the " + std::to_string(BuildLimits::MaxObjects()) +
+                         " one load may make (the project's 'maxObjectsPerLoad')");
     for (auto it = description.begin(); it != description.end(); ++it)
         if (!IsObjectKey(it.key())) return MakeError(context.Where() + ": unknown key " + Quote(it.key()));
 
@@ -177,6 +184,11 @@ Result<void> SceneLoader::ApplyTransform(SceneObject& object, const Json& descri
         }
     }
     return {};
+}
+
+void SceneLoader::RegisterIndexedPaths(const SceneObject& object, const std::string& path, LoadContext& context) {
+    context.objects.emplace(path, const_cast<SceneObject*>(&object));
+    for (const auto& child : object.Children()) RegisterIndexedPaths(*child, path + "/" + child->IndexedName(), context);
 }
 
 void SceneLoader::RegisterPaths(SceneObject& object, const std::string& path, LoadContext& context) {

@@ -25,6 +25,10 @@ public:
     Result<std::unique_ptr<SceneObject>> BuildObject(const Json& description, LoadContext& context,
                                                      const std::string& parentPath);
 
+    // Once a tree is built and placed: the paths that tell siblings of one
+    // name apart ("Shelf/Apple[1]"), under `path`, the object's own.
+    static void RegisterIndexedPaths(const SceneObject& object, const std::string& path, LoadContext& context);
+
 private:
     Result<std::unique_ptr<Scene>> BuildScene(const std::string& name, const Json& file, LoadContext& context);
     Result<void> ApplyTransform(SceneObject& object, const Json& description, LoadContext& context);

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/object/ObjectInternals.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ Engine::Engine(EngineConfig config) : EngineContext(std::move(config)) {}
 Engine::~Engine() {
     // Tear down without lifecycle calls into half-destroyed services: scenes
     // first (components may still reach services), then services.
-    for (auto& load : pendingLoads) load->scene.reset();
+    for (auto& load : pendingLoads) load->RunnerState().scene.reset();
     pendingLoads.clear();
     scenes.clear();
     keptScene.reset();
@@ -38,7 +39,7 @@ void Engine::RunFirstFrameSteps() {
         component->queuedForFirstFrame = false;
         component->firstFrameSlot = Component::kNoSlot;
         if (component->started || !component->live || component->destroyPending) continue;
-        component->started = true;
+        component->SetStarted();
         component->OnFirstFrame();
     }
     firstFrameQueue.clear();
@@ -46,13 +47,19 @@ void Engine::RunFirstFrameSteps() {
 }
 
 template <class Hook>
-void Engine::ForEachStartedLive(int list, Hook hook) {
+#if defined(__GNUC__) && !defined(__clang__)
+// Only components that override a hook are listed for it, so GCC's guess
+// that a call goes to the base's empty hook is never right, and testing it
+// costs a compare and a branch per component.
+__attribute__((optimize("no-devirtualize-speculatively")))
+#endif
+void Engine::ForEachStartedLive(HookList list, Hook hook) {
     // Components added during the pass wait for their first-frame step.
     const std::vector<Component*>& components = hookLists[list];
     const std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = components[i];
-        if (component && component->started && component->live && !component->destroyPending) hook(*component);
+        if (component && component->stepping) hook(*component);
     }
 }
 
@@ -64,7 +71,7 @@ void Engine::RunFixedSteps(float deltaTime) {
         fixedAccumulator -= step;
         ++steps;
         clock.inFixedStep = true;
-        ForEachStartedLive(0, [](Component& c) { c.OnFixedStep(); });
+        ForEachStartedLive(kFixedStepList, [](Component& c) { c.OnFixedStep(); });
         for (std::size_t i = 0; i < services.size(); ++i) services[i]->PhysicsStep(clock.fixedStep);
         clock.inFixedStep = false;
     }
@@ -79,9 +86,9 @@ void Engine::RunFrame(float deltaTime) {
     RunFirstFrameSteps();                                                   // 1
     RunFixedSteps(deltaTime);                                               // 2
     for (std::size_t i = 0; i < services.size(); ++i) services[i]->ProcessInput();  // 3
-    ForEachStartedLive(1, [](Component& c) { c.OnFrame(); });               // 4
+    ForEachStartedLive(kFrameList, [](Component& c) { c.OnFrame(); });       // 4
     for (std::size_t i = 0; i < services.size(); ++i) services[i]->Tick(deltaTime);  // 5
-    ForEachStartedLive(2, [](Component& c) { c.OnAfterFrame(); });          // 6
+    ForEachStartedLive(kAfterFrameList, [](Component& c) { c.OnAfterFrame(); });  // 6
     ProcessSceneLoads();                                                    // 7
     ProcessDestroyQueue();                                                  // 8
     for (std::size_t i = 0; i < services.size(); ++i) services[i]->EndOfFrame();
@@ -89,8 +96,7 @@ void Engine::RunFrame(float deltaTime) {
 }
 
 std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(const std::string& name) {
-    auto load = std::make_shared<SceneLoad>();
-    load->sceneName = name;
+    auto load = std::make_shared<SceneLoad>(name);
     pendingLoads.push_back(load);
     return load;
 }
@@ -108,25 +114,26 @@ Result<void> Engine::LoadScene(const std::string& name) {
 void Engine::ProcessSceneLoads() {
     while (!pendingLoads.empty()) {
         std::shared_ptr<SceneLoad> load = pendingLoads.front();
-        if (load->progress == 0 && !load->done) {
-            auto built = SceneLoader(*this).BuildScene(load->sceneName);
+        SceneLoad::State& state = load->RunnerState();
+        if (state.progress == 0 && !state.done) {
+            auto built = SceneLoader(*this).BuildScene(state.sceneName);
             if (!built) {
-                load->error = built.Message();
-                load->done = true;
-                Log::Error(load->error);
+                state.error = built.Message();
+                state.done = true;
+                Log::Error(state.error);
                 pendingLoads.erase(pendingLoads.begin());
                 continue;
             }
-            load->scene = std::move(*built);
-            load->progress = 0.9f;
-            load->loadedFrame = clock.frameCount;
+            state.scene = std::move(*built);
+            state.progress = 0.9f;
+            state.loadedFrame = clock.frameCount;
             return;
         }
-        if (load->allowActivation && load->loadedFrame < clock.frameCount) {
+        if (load->allowActivation && state.loadedFrame < clock.frameCount) {
             pendingLoads.erase(pendingLoads.begin());
-            ActivateLoadedScene(std::move(load->scene));
-            load->progress = 1;
-            load->done = true;
+            ActivateLoadedScene(std::move(state.scene));
+            state.progress = 1;
+            state.done = true;
             continue;
         }
         return;
@@ -164,7 +171,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
     std::vector<SceneObject*> subtree;
     subtree.reserve(roots.size());
     std::vector<SceneObject*> pending;
-    SceneObject::ForEachPrefetched(roots, 2, [&](SceneObject* root) {
+    ObjectPrefetch::ForEach(roots, 2, [&](SceneObject* root) {
         // Depth first, each object before its children, children in order.
         pending.push_back(root);
         while (!pending.empty()) {
@@ -176,8 +183,9 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
                 pending.push_back(child->get());
         }
     });
+    NoteContentChanged();
     std::vector<Component*> destroySteps;
-    SceneObject::ForEachPrefetched(subtree, SceneObject::kAllPrefetchStages, [&](SceneObject* o) {
+    ObjectPrefetch::ForEach(subtree, ObjectPrefetch::kAllStages, [&](SceneObject* o) {
         o->activeInHierarchy = false;
         for (const auto& component : o->components) {
             component->Deactivate();
@@ -196,7 +204,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
     std::vector<Scene*> holders;
     std::size_t rootsOfOneScene = 0;
     bool unplaced = false;
-    SceneObject::ForEachPrefetched(roots, 2, [&](SceneObject* root) {
+    ObjectPrefetch::ForEach(roots, 2, [&](SceneObject* root) {
         if (root->parent) {
             if (parents.empty() || parents.back() != root->parent) parents.push_back(root->parent);
         } else if (root->scene) {
@@ -210,7 +218,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
     if (unplaced) {
         for (SceneObject* o : subtree) {
             for (const auto& component : o->components) {
-                component->destroyPending = true;
+                component->SetDestroyPending();
                 UnregisterComponent(*component);
                 component->life.reset();
             }
@@ -227,7 +235,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
         // A whole scene: its roots are released in order, the objects ahead
         // asked for from memory.
         Scene& scene = *holders[0];
-        SceneObject::ForEachPrefetched(scene.roots, SceneObject::kAllPrefetchStages,
+        ObjectPrefetch::ForEach(scene.roots, ObjectPrefetch::kAllStages,
                                        [](std::unique_ptr<SceneObject>& root) { root.reset(); });
         scene.roots.clear();
         return;
@@ -236,6 +244,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
 }
 
 void Engine::DestroyComponentNow(Component& component) {
+    NoteContentChanged();
     component.Deactivate();
     if (component.created) component.OnDestroyed();
     UnregisterComponent(component);
@@ -263,7 +272,7 @@ void Engine::ProcessDestroyQueue() {
 
 void Engine::CompactComponentList() {
     if (!hookListsHaveHoles) return;
-    for (int list = 0; list < 3; ++list) {
+    for (int list = 0; list < kHookListCount; ++list) {
         std::vector<Component*>& components = hookLists[list];
         std::size_t write = 0;
         for (std::size_t read = 0; read < components.size(); ++read) {

@@ -9,15 +9,14 @@
 
 #include "engine/base/Result.h"
 #include "engine/object/EngineContext.h"
+#include "engine/object/SceneLoad.h"
 
 namespace engine {
-
-class SceneLoad;
 
 class Engine : public EngineContext {
 public:
     explicit Engine(EngineConfig config = {});
-    ~Engine();
+    ~Engine() override;
 
     static Engine& Current() { return static_cast<Engine&>(EngineContext::Current()); }
 
@@ -27,11 +26,7 @@ public:
     // Runs one frame of `deltaTime` seconds (docs/architecture.md).
     void RunFrame(float deltaTime);
 
-    // Asynchronous load by name that replaces the loaded scenes (kept objects
-    // stay). Progress stops at 0.9 until allowActivation; activation comes in
-    // a later frame. An unknown name or a broken file fails the load with one
-    // error line and leaves the loaded scenes as they were.
-    std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
+    std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name) override;
     // The same, at once (at start-up and in tests).
     Result<void> LoadScene(const std::string& name);
 
@@ -42,7 +37,7 @@ private:
     void RunFirstFrameSteps();
     void RunFixedSteps(float deltaTime);
     template <class Hook>
-    void ForEachStartedLive(int list, Hook hook);
+    void ForEachStartedLive(HookList list, Hook hook);
     void ProcessSceneLoads();
     void ActivateLoadedScene(std::unique_ptr<Scene> scene);
     void DestroyNow(const std::vector<SceneObject*>& roots);
@@ -54,27 +49,6 @@ private:
     // While set, the first-frame queue is being read and must keep its order and length.
     bool runningFirstFrameSteps = false;
     std::vector<std::shared_ptr<SceneLoad>> pendingLoads;
-};
-
-// Progress of an asynchronous scene load.
-class SceneLoad {
-public:
-    const std::string& SceneName() const { return sceneName; }
-    // 0 when requested, 0.9 when loaded and waiting for activation, 1 when done.
-    float Progress() const { return progress; }
-    bool IsDone() const { return done; }
-    bool Failed() const { return !error.empty(); }
-    const std::string& ErrorMessage() const { return error; }
-    bool allowActivation = true;
-
-private:
-    friend class Engine;
-    std::string sceneName;
-    float progress = 0;
-    bool done = false;
-    std::string error;
-    long long loadedFrame = -1;
-    std::unique_ptr<Scene> scene;
 };
 
 }  // namespace engine

@@ -29,7 +29,7 @@ nlohmann::json DumpObject(const SceneObject& object) {
         }
         components.push_back(entry);
     }
-    return {{"path", object.Path()},
+    return {{"path", object.IndexedPath()},
             {"activeSelf", object.ActiveSelf()},
             {"activeInHierarchy", object.ActiveInHierarchy()},
             {"layer", object.Layer()},

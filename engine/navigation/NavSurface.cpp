@@ -12,7 +12,7 @@
 
 #include "engine/object/EngineContext.h"
 #include "engine/base/Log.h"
-#include "engine/base/Portable.h"
+#include "engine/base/Threads.h"
 #include "engine/object/SceneObject.h"
 #include "engine/navigation/NavArea.h"
 #include "engine/navigation/Navigation.h"
@@ -41,6 +41,11 @@ constexpr float kMaxAgentRadius = 10;
 constexpr float kMaxCellSize = 10;
 // Recast erodes by the radius in cells; more would make every tile's border huge.
 constexpr float kMaxRadiusCells = 250;
+// Cells one tile rasterises with its border, and all tiles of one build
+// together: the bundled levels use a few thousand per tile and well under a
+// million in all.
+constexpr double kMaxTileCells = 512.0 * 512.0;
+constexpr double kMaxBuildCells = 64.0 * 1024 * 1024;
 
 std::uint64_t Mix(std::uint64_t hash, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
@@ -79,13 +84,26 @@ NavBuildSettings NavSurface::Settings() const {
     return settings;
 }
 
+bool NavSurface::SourcesUnchanged() const {
+    if (!gathered || gatheredContent != GetEngine().ContentVersion() || !sourceMoves.Empty()) return false;
+    // An area that went would have changed the content version.
+    for (const auto& [area, walkable] : gatheredAreas)
+        if (area->walkable != walkable) return false;
+    return true;
+}
+
 void NavSurface::CollectSources() {
     sources.clear();
+    gatheredAreas.clear();
+    std::size_t watched = 0;
     std::vector<std::vector<Vector2>> polygons;
     for (Collider2D* collider : Object().FindComponentsInDescendants<Collider2D>()) {
         if (!collider->IsRunning()) continue;
         NavArea* area = collider->Object().FindComponent<NavArea>();
         if (!area || !area->IsRunning()) continue;
+        gatheredAreas.emplace_back(area, area->walkable);
+        if (watched == sourceWatches.size()) sourceWatches.push_back(std::make_unique<TransformWatch>(*this));
+        sourceWatches[watched++]->Start(collider->GetTransform(), sourceMoves);
         polygons.clear();
         collider->WorldPolygons(polygons);
         for (std::vector<Vector2>& polygon : polygons) {
@@ -108,6 +126,10 @@ void NavSurface::CollectSources() {
             source.hash = hash;
         }
     }
+    for (std::size_t i = watched; i < sourceWatches.size(); ++i) sourceWatches[i]->Stop();
+    sourceMoves.Clear();
+    gatheredContent = GetEngine().ContentVersion();
+    gathered = true;
 }
 
 bool NavSurface::EnsureMesh(const NavBuildSettings& settings) {
@@ -134,6 +156,12 @@ bool NavSurface::EnsureMesh(const NavBuildSettings& settings) {
 
 void NavSurface::Build() {
     const NavBuildSettings settings = Settings();
+    // The same sources into the same mesh build nothing.
+    if (mesh && settings == meshSettings && SourcesUnchanged()) {
+        if (!refusedInput) tilesBuiltLastTime = 0;
+        built = true;
+        return;
+    }
     if (!EnsureMesh(settings)) return;
     CollectSources();
 
@@ -190,6 +218,18 @@ void NavSurface::Build() {
         for (auto y = static_cast<int>(range.y0); y <= static_cast<int>(range.y1); ++y)
             for (auto x = static_cast<int>(range.x0); x <= static_cast<int>(range.x1); ++x) inputs.try_emplace({x, y});
     }
+    // The work of a build is the cells rasterised: each tile's square with
+    // its border, for every tile. Both are bounded so that the worst build
+    // the settings allow stays within a few seconds.
+    const double tileCells = std::pow(settings.tileSize + 2.0 * settings.BorderCells(), 2);
+    if (tileCells > kMaxTileCells)
+        return refuse("a tile with its border for agentRadius is " + std::to_string(static_cast<long long>(tileCells)) +
+                      " cells, more than " + std::to_string(static_cast<long long>(kMaxTileCells)) +
+                      "; make tileSize smaller or cellSize larger");
+    if (tileCells * static_cast<double>(inputs.size()) > kMaxBuildCells)
+        return refuse("the walkable area needs " + std::to_string(inputs.size()) + " tiles of " +
+                      std::to_string(static_cast<long long>(tileCells)) + " cells, more than " +
+                      std::to_string(static_cast<long long>(kMaxBuildCells)) + " cells in all; make cellSize larger");
     for (const NavSource& source : sources) {
         const Range range = rangeOf(source, border);
         auto add = [&](TileInput& input) {
@@ -262,7 +302,7 @@ void NavSurface::Build() {
 
 void NavSurface::RunJobs(std::vector<TileJob>& jobs, const NavBuildSettings& settings) {
     unsigned lanes = buildThreads > 0 ? static_cast<unsigned>(buildThreads) : std::thread::hardware_concurrency();
-    lanes = kThreadsAvailable ? std::clamp(lanes, 1u, kMaxBuildThreads) : 1u;
+    lanes = TQ_THREADS ? std::clamp(lanes, 1u, kMaxBuildThreads) : 1u;
     // A tile's result depends on its inputs only, not on which lane builds it.
     auto build = [&](unsigned lane, std::size_t index) {
         TileJob& job = jobs[index];

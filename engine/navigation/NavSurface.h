@@ -7,7 +7,9 @@
 // The mesh is cut into square tiles on a grid anchored at the world origin.
 // Build() gathers the sources again and rebuilds only the tiles whose
 // sources changed, so a body that comes to rest costs the tiles it touches,
-// not the level. The tiles to build are spread over worker threads, each a
+// not the level; while nothing that makes the sources changed (no source
+// moved, no component started or stopped, no shape or NavArea changed), it
+// gathers nothing and costs next to nothing. The tiles to build are spread over worker threads, each a
 // Recast build of its own; Build() returns when all are in the mesh. A build
 // that changes tiles invalidates Detour's polygon references; agents notice
 // it through Generation() and re-plan. A surface never built builds on first use.
@@ -20,6 +22,8 @@
 #include <vector>
 
 #include "engine/object/Component.h"
+#include "engine/object/TransformWatch.h"
+#include "engine/object/TransformWatchList.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/base/Vector2.h"
 #include "engine/navigation/NavTileBuilder.h"
@@ -29,6 +33,8 @@ class dtNavMeshQuery;
 class dtQueryFilter;
 
 namespace engine {
+
+class NavArea;
 
 class NavSurface : public Component {
     TQ_REFLECT(NavSurface)
@@ -99,6 +105,8 @@ private:
 
     NavBuildSettings Settings() const;
     void CollectSources();
+    // Nothing the last gather read has changed since.
+    bool SourcesUnchanged() const;
     bool EnsureMesh(const NavBuildSettings& settings);
     void EnsureBuilt();
     void RunJobs(std::vector<TileJob>& jobs, const NavBuildSettings& settings);
@@ -118,6 +126,13 @@ private:
     NavBuildSettings meshSettings;
     std::map<std::pair<int, int>, Tile> tiles;
     std::vector<NavSource> sources;
+    // What the last gather read: the engine's content version, the areas
+    // with their settings, and a watch on every source's transform.
+    std::uint64_t gatheredContent = 0;
+    bool gathered = false;
+    std::vector<std::pair<const NavArea*, bool>> gatheredAreas;
+    TransformWatchList sourceMoves;
+    std::vector<std::unique_ptr<TransformWatch>> sourceWatches;
     NavTileBuilder builder;
     std::vector<NavTileBuilder> helperBuilders;
     // The sources and settings of the last build refused for its size.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
 #include <cstddef>
 #include <functional>
 #include <limits>
@@ -10,6 +9,8 @@
 #include <span>
 #include <string_view>
 #include <utility>
+
+#include "engine/base/Assert.h"
 
 namespace engine::nrbf {
 namespace {
@@ -20,12 +21,14 @@ std::int32_t GrownCapacity(std::size_t size) {
     if (size == 0) return 0;
     std::size_t capacity = 4;
     while (capacity < size) capacity *= 2;
-    assert(capacity <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()));
+    TQ_ASSERT(capacity <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()),
+              "a count a record cannot hold");
     return static_cast<std::int32_t>(capacity);
 }
 
 std::int32_t CheckedCount(std::size_t count) {
-    assert(count <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()));
+    TQ_ASSERT(count <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()),
+              "a count a record cannot hold");
     return static_cast<std::int32_t>(count);
 }
 
@@ -314,7 +317,7 @@ private:
     // hands them out; `known` is its id if it was written before, else 0.
     std::int32_t Lookup(std::int32_t known) {
         if (known != 0 && known == previousId) return known;
-        assert(nextId < std::numeric_limits<std::int32_t>::max());
+        TQ_ASSERT(nextId < std::numeric_limits<std::int32_t>::max(), "object ids run out");
         const std::int32_t id = known != 0 ? known : nextId;
         ++nextId;
         previousId = id;

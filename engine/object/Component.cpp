@@ -46,6 +46,8 @@ void Component::Activate() {
     }
     if (enabled && !live && !destroyPending && owner->ActiveInHierarchy()) {
         live = true;
+        stepping = started;
+        owner->GetEngine().NoteContentChanged();
         OnEnabled();
         if (live && !started && !queuedForFirstFrame) owner->GetEngine().QueueFirstFrame(*this);
     }
@@ -54,6 +56,8 @@ void Component::Activate() {
 void Component::Deactivate() {
     if (!live) return;
     live = false;
+    stepping = false;
+    owner->GetEngine().NoteContentChanged();
     OnDisabled();
 }
 

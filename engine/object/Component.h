@@ -11,6 +11,7 @@
 
 #include "engine/base/Assert.h"
 #include "engine/base/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 
@@ -25,8 +26,8 @@ class TypeBuilder;
 
 // The hooks a component class overrides, so that the frame loop, the
 // contact dispatch and teardown call only components that have something to do. A class
-// registered with TQ_REGISTER_COMPONENT records its own; any other class
-// counts as overriding every hook.
+// registered with TQ_REGISTER_COMPONENT records its own; a class never
+// registered counts as overriding every hook.
 enum ComponentHook : unsigned {
     kHookFixedStep = 1u << 0,
     kHookFrame = 1u << 1,
@@ -108,6 +109,14 @@ private:
 
     void Activate();
     void Deactivate();
+    void SetStarted() {
+        started = true;
+        stepping = live && !destroyPending;
+    }
+    void SetDestroyPending() {
+        destroyPending = true;
+        stepping = false;
+    }
 
     // What the frame loop and teardown read of every component shares its
     // first cache line: a pass over a large scene then reads one line of each.
@@ -119,6 +128,9 @@ private:
     bool started = false;
     bool queuedForFirstFrame = false;
     bool destroyPending = false;
+    // live && started && !destroyPending, kept as one flag: the per-step
+    // passes read it for every component, and one test costs less than three.
+    bool stepping = false;
     std::shared_ptr<LifeToken> life;
     // Slots in the engine's per-hook lists (kNoSlot when not listed).
     static constexpr std::uint32_t kNoSlot = static_cast<std::uint32_t>(-1);
@@ -139,6 +151,74 @@ template <class Member>
 constexpr bool Overrides(Member) {
     return !std::is_same_v<typename HookOwner<Member>::type, Component>;
 }
+
+// The hook bits of the class whose hooks `P` names (P is T itself, seen by a
+// friend of T, or a class derived from T, which can name T's protected
+// overrides wherever T is registered).
+#define TQ_HOOK_MASK_OF(P)                                                                                       \
+    ((::engine::detail::Overrides(&P::OnFixedStep) ? ::engine::kHookFixedStep : 0u) |                           \
+     (::engine::detail::Overrides(&P::OnFrame) ? ::engine::kHookFrame : 0u) |                                   \
+     (::engine::detail::Overrides(&P::OnAfterFrame) ? ::engine::kHookAfterFrame : 0u) |                         \
+     (::engine::detail::Overrides(&P::OnTriggerEntered) || ::engine::detail::Overrides(&P::OnTriggerStaying) ||  \
+              ::engine::detail::Overrides(&P::OnTriggerExited)                                                   \
+          ? ::engine::kHookTrigger                                                                               \
+          : 0u) |                                                                                                \
+     (::engine::detail::Overrides(&P::OnCollisionBegan) || ::engine::detail::Overrides(&P::OnCollisionStaying) || \
+              ::engine::detail::Overrides(&P::OnCollisionEnded)                                                  \
+          ? ::engine::kHookCollision                                                                             \
+          : 0u) |                                                                                                \
+     (::engine::detail::Overrides(&P::OnDestroyed) ? ::engine::kHookDestroyed : 0u))
+
+#define TQ_HOOKS_NAMEABLE(P)                                                                                  \
+    requires {                                                                                                \
+        &P::OnFixedStep, &P::OnFrame, &P::OnAfterFrame, &P::OnTriggerEntered, &P::OnTriggerStaying,           \
+            &P::OnTriggerExited, &P::OnCollisionBegan, &P::OnCollisionStaying, &P::OnCollisionEnded,          \
+            &P::OnDestroyed;                                                                                  \
+    }
+
+// Looks at T's hooks from a class derived from it: protected overrides can be
+// named there, wherever T is registered. Private overrides cannot.
+template <class T>
+struct HookProbe : T {
+    template <class P = HookProbe>
+    static constexpr bool Nameable() {
+        return TQ_HOOKS_NAMEABLE(P);
+    }
+    template <class P = HookProbe>
+    static unsigned Mask() {
+        return TQ_HOOK_MASK_OF(P);
+    }
+};
+
+template <class T>
+inline constexpr bool kAlwaysFalse = false;
 }  // namespace detail
 
 }  // namespace engine
+
+// Registers a component class and records which hooks it overrides, so the
+// frame loop and teardown pass by classes with nothing to do. The class's own
+// TQ_REFLECT friend sees every override when the registration sits in the
+// class's namespace; elsewhere a class derived from it sees the protected
+// ones. A class whose hooks neither can see (private overrides registered
+// outside the class's namespace) does not compile, rather than silently
+// counting as overriding every hook.
+#define TQ_REGISTER_COMPONENT(Type, Base)                                                                     \
+    struct TqHooks_##Type {                                                                                   \
+        template <class T = Type>                                                                             \
+        static unsigned Mask() {                                                                              \
+            if constexpr (TQ_HOOKS_NAMEABLE(T)) {                                                             \
+                return TQ_HOOK_MASK_OF(T);                                                                    \
+            } else if constexpr (::engine::detail::HookProbe<T>::Nameable()) {                                \
+                return ::engine::detail::HookProbe<T>::Mask();                                                \
+            } else {                                                                                          \
+                static_assert(::engine::detail::kAlwaysFalse<T>,                                              \
+                              "TQ_REGISTER_COMPONENT cannot see this class's hooks: make them protected, or " \
+                              "register the class in its own namespace beside TQ_REFLECT");                   \
+                return ::engine::kAllHooks;                                                                   \
+            }                                                                                                 \
+        }                                                                                                     \
+    };                                                                                                        \
+    [[maybe_unused]] static const bool tqHooks_##Type =                                                       \
+        (::engine::SetClassHooks(typeid(Type), TqHooks_##Type::Mask()), true);                                \
+    TQ_REGISTER_AS(Type, Type, Base, #Type, Component)

@@ -6,7 +6,8 @@ namespace engine {
 
 namespace {
 EngineContext* current = nullptr;
-constexpr unsigned kListedHooks[3] = {kHookFixedStep, kHookFrame, kHookAfterFrame};
+// The hook each of the hook lists is for, in HookList order.
+constexpr unsigned kListedHooks[] = {kHookFixedStep, kHookFrame, kHookAfterFrame};
 }  // namespace
 
 EngineContext::EngineContext(EngineConfig config) : config(std::move(config)), previousCurrent(current) {
@@ -19,7 +20,12 @@ EngineContext::EngineContext(EngineConfig config) : config(std::move(config)), p
     scenes.push_back(std::move(untitled));
 }
 
-EngineContext::~EngineContext() { current = previousCurrent; }
+EngineContext::~EngineContext() {
+    // The context made before this one becomes current again, which is right
+    // only when contexts die in reverse order of creation.
+    TQ_ASSERT(current == this, "engine contexts must be destroyed in reverse order of creation");
+    current = previousCurrent;
+}
 
 EngineContext& EngineContext::Current() {
     TQ_ASSERT(current, "no engine is running");
@@ -61,19 +67,20 @@ SceneObject* EngineContext::FindObject(const std::string& name) const {
 void EngineContext::Destroy(SceneObject& object) {
     if (object.destroyPending) return;
     object.destroyPending = true;
+    NoteContentChanged();
     destroyQueue.push_back(object.SelfRef());
 }
 
 void EngineContext::Destroy(Component& component) {
     if (component.destroyPending) return;
-    component.destroyPending = true;
+    component.SetDestroyPending();
     componentDestroyQueue.push_back(component.SelfRef());
 }
 
 void EngineContext::RegisterComponent(Component& component) {
     component.creationIndex = nextCreationIndex++;
     component.hooks = ClassHooks(typeid(component));
-    for (int list = 0; list < 3; ++list) {
+    for (int list = 0; list < kHookListCount; ++list) {
         if (!(component.hooks & kListedHooks[list])) continue;
         component.hookSlots[list] = static_cast<std::uint32_t>(hookLists[list].size());
         hookLists[list].push_back(&component);
@@ -81,7 +88,7 @@ void EngineContext::RegisterComponent(Component& component) {
 }
 
 void EngineContext::UnregisterComponent(Component& component) {
-    for (int list = 0; list < 3; ++list) {
+    for (int list = 0; list < kHookListCount; ++list) {
         std::uint32_t& slot = component.hookSlots[list];
         if (slot < hookLists[list].size() && hookLists[list][slot] == &component) {
             hookLists[list][slot] = nullptr;

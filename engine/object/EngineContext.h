@@ -24,6 +24,7 @@
 #include "engine/object/EngineService.h"
 #include "engine/object/Project.h"
 #include "engine/object/Scene.h"
+#include "engine/object/SceneLoad.h"
 #include "engine/object/SceneObject.h"
 
 namespace engine {
@@ -60,6 +61,12 @@ public:
     template <class T>
     std::vector<T*> FindAllInScenes(bool includeInactive = false) const;
 
+    // Asynchronous load by name that replaces the loaded scenes (kept objects
+    // stay). Progress stops at 0.9 until allowActivation; activation comes in
+    // a later frame. An unknown name or a broken file fails the load with one
+    // error line and leaves the loaded scenes as they were.
+    virtual std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name) = 0;
+
     // Destruction takes effect at the end of the frame.
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
@@ -92,11 +99,21 @@ public:
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
 
+    // Changes whenever an object becomes active or inactive in the hierarchy,
+    // gains or loses a child, is marked for destruction, a component is added,
+    // starts or stops running or goes, or a component reports that what it is
+    // made of changed (NoteContentChanged: a collider's shape). A service that
+    // gathers from the hierarchy (the navigation sources, the UI layout) may
+    // keep what it found while this stays the same; transforms are not part
+    // of it (TransformWatch hears of those).
+    std::uint64_t ContentVersion() const { return contentVersion; }
+    void NoteContentChanged() { ++contentVersion; }
+
 protected:
     // Makes the kept scene and an empty active one, and becomes current.
     explicit EngineContext(EngineConfig config);
     // The deriving engine releases the scenes and the services first.
-    ~EngineContext();
+    virtual ~EngineContext();
 
     // The frame loop's lists: a component is listed for each of OnFixedStep,
     // OnFrame and OnAfterFrame its class overrides.
@@ -110,9 +127,10 @@ protected:
     GameClock clock;
     std::uint64_t nextCreationIndex = 1;
     // The components that override OnFixedStep, OnFrame and OnAfterFrame, in
-    // creation order; an unregistered component's slot is emptied and the
-    // lists closed up at the end of the frame.
-    std::vector<Component*> hookLists[3];
+    // creation order, indexed by HookList; an unregistered component's slot
+    // is emptied and the lists closed up at the end of the frame.
+    enum HookList : int { kFixedStepList, kFrameList, kAfterFrameList, kHookListCount };
+    std::vector<Component*> hookLists[kHookListCount];
     bool hookListsHaveHoles = false;
     // Emptied where a component is unregistered, as the hook lists are.
     std::vector<Component*> firstFrameQueue;
@@ -134,6 +152,7 @@ private:
     std::vector<std::function<void()>> deferredMoves;
     EngineContext* previousCurrent = nullptr;
     bool quitRequested = false;
+    std::uint64_t contentVersion = 0;
 };
 
 template <class T>

@@ -17,7 +17,7 @@ Result<SceneObject*> ResolvePath(const Json& value, LoadContext& context) {
     return object;
 }
 
-Json PathOf(const SceneObject* object) { return object ? Json(object->Path()) : Json(); }
+Json PathOf(const SceneObject* object) { return object ? Json(object->IndexedPath()) : Json(); }
 Json PathOf(const Transform* transform) { return transform ? PathOf(&transform->Object()) : Json(); }
 Json PathOf(const Component* component) { return component ? PathOf(&component->Object()) : Json(); }
 

@@ -70,6 +70,12 @@ Result<Project> Project::Load(const std::filesystem::path& path) {
             return MakeError(file + ": 'remoteConfigUrl': expected an http:// or https:// URL, got '" +
                              project.remoteConfigUrl + "'");
     }
+    if (root.contains("maxObjectsPerLoad")) {
+        const json& most = root["maxObjectsPerLoad"];
+        if (!most.is_number_integer() || most.get<long long>() < 1 || most.get<long long>() > 100000000)
+            return MakeError(file + ": 'maxObjectsPerLoad': expected a whole number from 1 to 100000000");
+        project.maxObjectsPerLoad = static_cast<std::size_t>(most.get<long long>());
+    }
     if (root.contains("physics")) {
         const json& physics = root["physics"];
         if (!physics.is_object()) return MakeError(file + ": 'physics': expected an object");

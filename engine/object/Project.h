@@ -2,6 +2,7 @@
 // The project file (project.json in the data folder): the scenes by name,
 // the first scene, layer and tag names, physics settings and the templates
 // instantiated before any scene and kept across scene loads.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ struct Project {
     Vector2 referencePhoneSize{1080, 2340};
     float referencePhoneDpi = 400;
     float referencePhoneMinTargetMm = 7;
+
+    // The objects one scene or template load may make, the templates inside
+    // it included ("maxObjectsPerLoad"); more is refused before memory runs out.
+    std::size_t maxObjectsPerLoad = 200000;
 
     static Result<Project> Load(const std::filesystem::path& file);
     bool HasScene(const std::string& name) const;

@@ -37,11 +37,15 @@ std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject& object) {
 
 SceneObject* Scene::Find(const std::string& path) const {
     std::size_t slash = path.find('/');
-    std::string rootName = path.substr(0, slash);
+    const SceneObject::PathPart rootPart = SceneObject::SplitPathPart(path.substr(0, slash));
+    std::size_t seen = 0;
     for (const auto& root : roots) {
-        if (root->Name() != rootName || root->IsDestroyPending()) continue;
+        if (root->Name() != rootPart.name || root->IsDestroyPending()) continue;
+        // A plain name tries each root of that name in turn; an indexed one only its own.
+        if (rootPart.index > 0 && seen++ != rootPart.index) continue;
         if (slash == std::string::npos) return root.get();
         if (SceneObject* found = root->FindChild(path.substr(slash + 1))) return found;
+        if (rootPart.index > 0) return nullptr;
     }
     return nullptr;
 }

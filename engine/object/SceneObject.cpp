@@ -81,6 +81,7 @@ void SceneObject::PropagateActive() {
     bool now = activeSelf && !destroyPending && (parent ? parent->activeInHierarchy : (scene && scene->IsLive()));
     if (now == activeInHierarchy) return;
     activeInHierarchy = now;
+    engine->NoteContentChanged();
     // A hook may change the hierarchy or this object's state: re-check each step.
     for (std::size_t i = 0; i < components.size(); ++i) {
         if (activeInHierarchy != now) return;
@@ -98,6 +99,7 @@ void SceneObject::PropagateActive() {
 void SceneObject::AttachChild(std::unique_ptr<SceneObject> child) {
     child->parent = this;
     child->scene = nullptr;
+    engine->NoteContentChanged();
     child->transform.NoteParentChanged();
     SceneObject& attached = *child;
     children.push_back(std::move(child));
@@ -111,6 +113,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
     children.erase(it);
     detached->parent = nullptr;
     detached->transform.NoteParentChanged();
+    engine->NoteContentChanged();
     return detached;
 }
 
@@ -177,15 +180,48 @@ bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
 
 std::string SceneObject::Path() const { return parent ? parent->Path() + "/" + name : name; }
 
+std::string SceneObject::IndexedPath() const {
+    return parent ? parent->IndexedPath() + "/" + IndexedName() : IndexedName();
+}
+
+std::string SceneObject::IndexedName() const {
+    std::size_t earlier = 0;
+    auto count = [&](const auto& siblings) {
+        for (const auto& sibling : siblings) {
+            if (sibling.get() == this) break;
+            if (sibling->name == name && !sibling->destroyPending) ++earlier;
+        }
+    };
+    if (parent)
+        count(parent->children);
+    else if (scene)
+        count(scene->roots);
+    return earlier == 0 ? name : name + "[" + std::to_string(earlier) + "]";
+}
+
+SceneObject::PathPart SceneObject::SplitPathPart(const std::string& part) {
+    // Names never hold brackets, so "[n]" at the end can only be an index.
+    const std::size_t open = part.rfind('[');
+    if (open == std::string::npos || part.size() < open + 3 || part.back() != ']') return {part, 0};
+    std::size_t index = 0;
+    for (std::size_t i = open + 1; i + 1 < part.size(); ++i) {
+        if (part[i] < '0' || part[i] > '9' || index > 100000) return {part, 0};
+        index = index * 10 + static_cast<std::size_t>(part[i] - '0');
+    }
+    return {part.substr(0, open), index};
+}
+
 SceneObject* SceneObject::FindChild(const std::string& relativePath) const {
     const SceneObject* current = this;
     std::size_t start = 0;
     while (start <= relativePath.size()) {
         std::size_t end = relativePath.find('/', start);
-        std::string part = relativePath.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const PathPart part =
+            SplitPathPart(relativePath.substr(start, end == std::string::npos ? std::string::npos : end - start));
         const SceneObject* next = nullptr;
+        std::size_t seen = 0;
         for (const auto& child : current->children)
-            if (child->name == part && !child->destroyPending) {
+            if (child->name == part.name && !child->destroyPending && seen++ == part.index) {
                 next = child.get();
                 break;
             }
@@ -202,6 +238,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component& added = *component;
     components.push_back(std::move(component));
     engine->RegisterComponent(added);
+    engine->NoteContentChanged();
     componentHooks |= added.hooks;
     if (activeInHierarchy) added.Activate();
     return added;

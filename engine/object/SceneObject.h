@@ -65,8 +65,21 @@ public:
     bool IsDescendantOf(const SceneObject& ancestor) const;
     // Slash-separated names from the root, e.g. "Level/Door/Handle".
     std::string Path() const;
-    // A descendant by relative slash-separated path, or none.
+    // The path that tells siblings of one name apart: a name that n earlier
+    // siblings share is written "Name[n]", e.g. "Shelf/Apple[1]" for the
+    // second apple. Paths in scene files and finds take the same form.
+    std::string IndexedPath() const;
+    // A descendant by relative slash-separated path, or none; a part may be
+    // "Name[n]", the (n+1)-th child of that name.
     SceneObject* FindChild(const std::string& relativePath) const;
+    // "Name[n]" as its name and index; a plain name is index 0.
+    struct PathPart {
+        std::string name;
+        std::size_t index = 0;
+    };
+    static PathPart SplitPathPart(const std::string& part);
+    // The part of IndexedPath() that names this object among its siblings.
+    std::string IndexedName() const;
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
@@ -93,20 +106,20 @@ public:
     template <class T>
     std::vector<T*> FindComponents() const {
         std::vector<T*> found;
-        CollectComponents(found, false, true, false);
+        CollectComponents(found, {});
         return found;
     }
     // This object and its descendants, depth first; inactive ones on request.
     template <class T>
     T* FindComponentInDescendants(bool includeInactive = false) const {
         std::vector<T*> found;
-        CollectComponents(found, includeInactive, true, true, true);
+        CollectComponents(found, {.includeInactive = includeInactive, .descendants = true, .firstOnly = true});
         return found.empty() ? nullptr : found.front();
     }
     template <class T>
     std::vector<T*> FindComponentsInDescendants(bool includeInactive = false) const {
         std::vector<T*> found;
-        CollectComponents(found, includeInactive, true, true);
+        CollectComponents(found, {.includeInactive = includeInactive, .descendants = true});
         return found;
     }
     // This object and its ancestors, nearest first.
@@ -125,56 +138,41 @@ public:
     void Destroy();
     bool IsDestroyPending() const { return destroyPending; }
 
-    static constexpr int kAllPrefetchStages = 4;
-    // A pass over a large scene (activation, teardown) reads each object,
-    // its lists, its components and their life tokens from memory, one
-    // pointer after another. Called a few objects ahead of the pass, this
-    // asks the processor for them in good time: `stage` 0 the object itself,
-    // 1 its lists and token, 2 its components, 3 their tokens, each stage
-    // reading only what the one before it asked for.
-    void Prefetch(int stage) const;
-    // Runs `visit` on every object of `objects` in order, asking for the
-    // objects ahead of it as above, up to `stages` stages.
-    template <class List, class Visit>
-    static void ForEachPrefetched(List& objects, int stages, Visit&& visit) {
-        const std::size_t count = objects.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            for (int stage = 0; stage < stages; ++stage) {
-                const std::size_t ahead = i + kPrefetchDistance[stage];
-                if (ahead < count) Pointer(objects[ahead])->Prefetch(stage);
-            }
-            visit(objects[i]);
-        }
-    }
-
 private:
     friend class Engine;
     friend class EngineContext;
     friend class Scene;
     friend class ObjectBuilder;
-    static constexpr std::size_t kPrefetchDistance[4] = {16, 12, 8, 4};
-    static const SceneObject* Pointer(const SceneObject* object) { return object; }
-    static const SceneObject* Pointer(const std::unique_ptr<SceneObject>& object) { return object.get(); }
+    friend class ObjectPrefetch;
     friend void TqDescribe_SceneObject(TypeBuilder<SceneObject>& type);
 
+    // What a component search walks: this object alone, or its subtree depth
+    // first; objects inactive in the hierarchy only on request.
+    struct ComponentSearch {
+        bool includeInactive = false;
+        bool descendants = false;
+        // Stops at the first component found.
+        bool firstOnly = false;
+    };
     template <class T>
-    void CollectComponents(std::vector<T*>& out, bool includeInactive, bool self, bool descend,
-                           bool firstOnly = false) const {
-        if (self && (includeInactive || activeInHierarchy || !descend)) {
+    void CollectComponents(std::vector<T*>& out, ComponentSearch search) const {
+        if (search.includeInactive || activeInHierarchy || !search.descendants) {
             for (const auto& component : components)
                 if (!component->IsDestroyPending())
                     if (T* found = dynamic_cast<T*>(component.get())) {
                         out.push_back(found);
-                        if (firstOnly) return;
+                        if (search.firstOnly) return;
                     }
         }
-        if (!descend) return;
+        if (!search.descendants) return;
         for (const auto& child : children) {
-            if (!includeInactive && !child->activeInHierarchy) continue;
-            child->CollectComponents(out, includeInactive, true, true, firstOnly);
-            if (firstOnly && !out.empty()) return;
+            if (!search.includeInactive && !child->activeInHierarchy) continue;
+            child->CollectComponents(out, search);
+            if (search.firstOnly && !out.empty()) return;
         }
     }
+    // Asks the processor for a stage of what a pass reads (ObjectInternals.h).
+    void Prefetch(int stage) const;
     // Brings activeInHierarchy and the components' enabled state up to date
     // for this subtree, then makes the moves its hooks asked for.
     void RefreshActive();

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/base/Portable.h"
+#include "engine/object/ObjectInternals.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/TransformWatch.h"
 
@@ -132,17 +133,17 @@ void Transform::MakePendingRotation() const {
     rotationPending = false;
 }
 
-bool Transform::PendingRotation(Vector3& degrees) const {
-    if (rotationPending) degrees = pendingEuler;
-    return rotationPending;
+bool PendingRotation::Of(const Transform& transform, Vector3& degrees) {
+    if (transform.rotationPending) degrees = transform.pendingEuler;
+    return transform.rotationPending;
 }
 
-float Transform::PendingRotationZ(Vector3 degrees) {
+float PendingRotation::ReadingZ(Vector3 degrees) {
     // RotationZ of a root: the Euler angles of its local rotation.
     return EulerAnglesOf(EulerKeepingYX(degrees).Normalized()).z;
 }
 
-bool Transform::WholePendingRotationZ(Vector3 degrees, float& reading) {
+bool PendingRotation::WholeReadingZ(Vector3 degrees, float& reading) {
     // The reading is within 1e-4 of the angle (a few roundings of a value
     // under 172 degrees), so within 1e-3 of the whole degree, where
     // Quaternion::WrapDegrees snaps it.

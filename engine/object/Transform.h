@@ -7,10 +7,8 @@
 // service that mirrors poses hears of changes through a TransformWatch,
 // which reaches only the watches of what moved.
 //
-// A root turned about z alone by SetPositionAndRotationZ (the physics
-// write-back, every step) keeps the angles it was given and makes its
-// quaternion when first read: the same quaternion, bit for bit, that the
-// setter would have made at once.
+// SetPositionAndRotationZ may keep a root's rotation as the angles it was
+// given until it is read (ObjectInternals.h has the contract).
 #include <cstdint>
 
 #include "engine/base/Quaternion.h"
@@ -54,16 +52,6 @@ public:
     // SetRotationZ(degrees) then SetPosition(position), as one change: for a
     // service that writes whole 2D poses back.
     void SetPositionAndRotationZ(Vector3 position, float degrees);
-    // True while the rotation is kept as the Euler angles (degrees) a root
-    // was given by SetPositionAndRotationZ, its quaternion not yet made.
-    bool PendingRotation(Vector3& degrees) const;
-    // What RotationZ() reads of a root whose pending rotation is `degrees`,
-    // worked out without the transform.
-    static float PendingRotationZ(Vector3 degrees);
-    // The same reading, without working it out, for an angle about z within
-    // 8e-4 of a whole degree: that degree in [0, 360), as the reading snaps
-    // to it (zero's sign aside). False for other angles.
-    static bool WholePendingRotationZ(Vector3 degrees, float& reading);
     // World scale as the product of the local scales up the hierarchy (exact
     // without rotations that mix axes).
     Vector3 LossyScale() const;
@@ -91,6 +79,7 @@ public:
 private:
     friend class TransformWatch;
     friend class TransformWatchList;
+    friend class PendingRotation;
 
     void Changed();
     // Clears the kept world values here and below, and lists the watches

@@ -19,6 +19,8 @@ void Collider2D::OnDisabled() {
 }
 
 void Collider2D::MarkShapeChanged() {
+    // Only a collider in the world is anything's source; joining it counts too.
+    if (physics) GetEngine().NoteContentChanged();
     needsBuild = true;
     watch.Join();
 }

@@ -2,7 +2,7 @@
 // Base of the 2D collider kinds (box, circle, polygon). A collider joins the
 // physics world while it is active and enabled: on the nearest active rigid
 // body among its object and the object's parents, or, without one, as a
-// static collider of its own. Its layer is its scene object's layer.
+// static collider on the body its scene's static colliders share. Its layer is its scene object's layer.
 //
 // Contacts are reported to the components of the collider's object and, when
 // the attached body sits on another object, to that object's components as
@@ -22,13 +22,13 @@
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
 
-class b2Body;
 class b2Fixture;
 
 namespace engine {
 
 class Physics2D;
 class RigidBody2D;
+class Scene;
 
 // One convex piece of a collider's shape in its object's local space: a
 // counter-clockwise polygon of 3..8 points, or a circle.
@@ -75,6 +75,10 @@ protected:
 
 private:
     friend class Physics2D;
+    friend class ColliderFixtures;
+    friend class ContactTracker;
+    friend class WorldQueries;
+    friend class WorldSync;
 
     // Kept by Physics2D, first, next to the component's own fields: the
     // contact pass reads these of every touching collider at every step.
@@ -94,14 +98,17 @@ private:
 
     // Kept by Physics2D.
     Physics2D* physics = nullptr;
-    b2Body* ownBody = nullptr;  // the static body of a collider without a rigid body
     std::vector<b2Fixture*> fixtures;
+    // Without a rigid body: on the static body shared by its scene's
+    // colliders, with fixtures placed at this pose.
+    bool onSharedBody = false;
+    const Scene* sharedScene = nullptr;
+    Vector2 builtPosition;
+    float builtAngle = 0;
     bool needsBuild = true;
     const SceneObject* builtParent = nullptr;
     std::uint64_t builtChainVersion = 0;
     Vector3 builtScale;
-    Vector2 ownBodyPosition;
-    float ownBodyAngle = 0;
     std::uint64_t queryStamp = 0;
     // The object's WorldStamp when the world last took its pose.
     std::uint64_t syncedStamp = ~std::uint64_t{0};

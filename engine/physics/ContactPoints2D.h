@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class Physics2D;
+class ContactTracker;
 
 struct ContactPoint2D {
     Vector2 point;
@@ -32,14 +32,14 @@ public:
     bool empty() const { return size() == 0; }
 
 private:
-    friend class Physics2D;
-    ContactPoints2D(const Physics2D* physics, std::uint64_t round, std::uint32_t firstRecord,
+    friend class ContactTracker;
+    ContactPoints2D(const ContactTracker* tracker, std::uint64_t round, std::uint32_t firstRecord,
                     std::uint32_t recordCount, std::uint32_t count, bool flip)
-        : physics(physics), round(round), firstRecord(firstRecord), recordCount(recordCount), count(count),
+        : tracker(tracker), round(round), firstRecord(firstRecord), recordCount(recordCount), count(count),
           flip(flip) {}
     const std::vector<ContactPoint2D>& Points() const;
 
-    const Physics2D* physics = nullptr;
+    const ContactTracker* tracker = nullptr;
     // The delivery the collision belongs to, and its range in the step's
     // contacts.
     std::uint64_t round = 0;

@@ -1,17 +1,14 @@
 #include "engine/physics/RigidBody2D.h"
 
-#include <box2d/box2d.h>
-
 #include "engine/object/EngineContext.h"
+#include "engine/object/ObjectInternals.h"
 #include "engine/object/SceneObject.h"
+#include "engine/physics/Box2DBridge.h"
 #include "engine/physics/Physics2D.h"
 
 namespace engine {
 
 namespace {
-constexpr float kDegToRad = b2_pi / 180.0f;
-constexpr float kRadToDeg = 180.0f / b2_pi;
-
 b2BodyType ToB2(BodyType2D type) {
     switch (type) {
         case BodyType2D::Kinematic: return b2_kinematicBody;
@@ -148,7 +145,7 @@ void RigidBody2D::SetRotation(float degrees) {
 
 float RigidBody2D::SyncedAngle() {
     if (syncedAnglePending) {
-        syncedAngle = Transform::PendingRotationZ(syncedEuler);
+        syncedAngle = PendingRotation::ReadingZ(syncedEuler);
         syncedAnglePending = false;
     }
     return syncedAngle;

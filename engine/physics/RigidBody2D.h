@@ -84,6 +84,9 @@ protected:
 
 private:
     friend class Physics2D;
+    friend class ColliderFixtures;
+    friend class ContactTracker;
+    friend class WorldSync;
 
     void ApplyMass();
 

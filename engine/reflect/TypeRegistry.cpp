@@ -1,8 +1,9 @@
 #include "engine/reflect/TypeRegistry.h"
 
-#include <cassert>
 #include <map>
 #include <unordered_map>
+
+#include "engine/base/Assert.h"
 
 namespace engine {
 
@@ -19,7 +20,7 @@ Tables& Registry() {
 
 TypeInfo& TypeRegistry::Add(std::string name, TypeKind kind, std::type_index type, std::type_index base) {
     Tables& tables = Registry();
-    assert(!tables.byName.count(name) && "type registered twice");
+    TQ_ASSERT(!tables.byName.count(name), "type registered twice");
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->kind = kind;

@@ -5,7 +5,7 @@
 // and the state dump work through these names.
 //
 //   // Door.h, inside the class:   TQ_REFLECT(Door)
-//   // Door.cpp:
+//   // Door.cpp (TQ_REGISTER_COMPONENT is engine/object/Component.h's):
 //   TQ_REGISTER_COMPONENT(Door, engine::Component) {
 //       type.Field("openTime", &Door::openTime);
 //       type.Operation("Open", &Door::Open);
@@ -168,37 +168,4 @@ bool RegisterType(const char* name, TypeKind kind, void (*describe)(TypeBuilder<
         ::engine::detail::RegisterType<Type, Base>(Name, ::engine::TypeKind::Kind, &TqDescribe_##Ident);     \
     void TqDescribe_##Ident([[maybe_unused]] ::engine::TypeBuilder<Type>& type)
 
-// Records which hooks the class overrides (Component.h), then registers it.
-// Only a class with TQ_REFLECT lets the check see its hooks; another counts
-// as overriding them all.
-#define TQ_REGISTER_COMPONENT(Type, Base)                                                                      \
-    struct TqHooks_##Type {                                                                                    \
-        template <class T = Type>                                                                              \
-        static unsigned Mask() {                                                                               \
-            using ::engine::detail::Overrides;                                                                 \
-            if constexpr (requires {                                                                           \
-                              &T::OnFixedStep, &T::OnFrame, &T::OnAfterFrame, &T::OnTriggerEntered,           \
-                                  &T::OnTriggerStaying, &T::OnTriggerExited, &T::OnCollisionBegan,             \
-                                  &T::OnCollisionStaying, &T::OnCollisionEnded, &T::OnDestroyed;               \
-                          }) {                                                                                 \
-                return (Overrides(&T::OnFixedStep) ? ::engine::kHookFixedStep : 0u) |                          \
-                       (Overrides(&T::OnFrame) ? ::engine::kHookFrame : 0u) |                                  \
-                       (Overrides(&T::OnAfterFrame) ? ::engine::kHookAfterFrame : 0u) |                        \
-                       (Overrides(&T::OnTriggerEntered) || Overrides(&T::OnTriggerStaying) ||                  \
-                                Overrides(&T::OnTriggerExited)                                                 \
-                            ? ::engine::kHookTrigger                                                           \
-                            : 0u) |                                                                            \
-                       (Overrides(&T::OnCollisionBegan) || Overrides(&T::OnCollisionStaying) ||                \
-                                Overrides(&T::OnCollisionEnded)                                                \
-                            ? ::engine::kHookCollision                                                         \
-                            : 0u) |                                                                            \
-                       (Overrides(&T::OnDestroyed) ? ::engine::kHookDestroyed : 0u);                           \
-            } else {                                                                                           \
-                return ::engine::kAllHooks;                                                                    \
-            }                                                                                                  \
-        }                                                                                                      \
-    };                                                                                                         \
-    [[maybe_unused]] static const bool tqHooks_##Type =                                                        \
-        (::engine::SetClassHooks(typeid(Type), TqHooks_##Type::Mask()), true);                                 \
-    TQ_REGISTER_AS(Type, Type, Base, #Type, Component)
 #define TQ_REGISTER_STRUCT(Type) TQ_REGISTER_AS(Type, Type, void, #Type, Struct)

@@ -4,10 +4,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include "engine/object/EngineContext.h"
 #include "engine/base/Files.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -55,11 +58,53 @@ Result<std::shared_ptr<Texture>> Rasterize(const std::string& source, int width,
     }
     return FromSurface(loaded, label);
 }
+
+// The value of attribute `name` of the element text `tag` as a whole number
+// of pixels ("64" or "64px"); false when it is missing or anything else
+// (other units and fractions are left to the rasterizer to read).
+bool WholePixelAttribute(const std::string& tag, const char* name, int& out) {
+    const std::string key = name;
+    for (std::size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+        std::size_t i = at + key.size();
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) return false;
+        const char quote = tag[i++];
+        const std::size_t end = tag.find(quote, i);
+        if (end == std::string::npos) return false;
+        std::string value = tag.substr(i, end - i);
+        if (value.size() > 2 && value.compare(value.size() - 2, 2, "px") == 0) value.resize(value.size() - 2);
+        if (value.empty() || value.size() > 5 ||
+            !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        out = std::stoi(value);
+        return out > 0;
+    }
+    return false;
+}
 }  // namespace
+
+const std::vector<std::uint8_t>& Texture::Pixels() const {
+    if (pixelsOwed) {
+        pixelsOwed = false;
+        auto made = Rasterize(svgSource, width, label);
+        // The document read when it loaded; should the rasterizer still
+        // refuse it, the picture is transparent rather than of another size.
+        if (made && (*made)->width == width && (*made)->height == height)
+            pixels = std::move((*made)->pixels);
+        else
+            Log::Warning(made ? label + ": rasterized at another size than its own" : made.Message());
+        pixels.resize(static_cast<std::size_t>(width) * height * 4);
+    }
+    return pixels;
+}
 
 Color Texture::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
-    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+    const std::uint8_t* p = &Pixels()[(static_cast<std::size_t>(y) * width + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
@@ -88,10 +133,23 @@ Result<std::shared_ptr<Texture>> Texture::FromSvg(std::string source, const std:
     const bool sized = tag.find("viewBox") != std::string::npos ||
                        (tag.find("width") != std::string::npos && tag.find("height") != std::string::npos);
     if (!sized) return MakeError(label + ": the SVG image has no size (give width and height or a viewBox)");
-    auto texture = Rasterize(source, 0, label);
-    if (!texture) return texture.TakeError();
-    (*texture)->svgSource = std::move(source);
-    (*texture)->label = label;
+    int naturalWidth = 0, naturalHeight = 0;
+    std::shared_ptr<Texture> texture;
+    if (WholePixelAttribute(tag, "width", naturalWidth) && WholePixelAttribute(tag, "height", naturalHeight)) {
+        // The rasterizer refuses hardly any document that has an <svg> element
+        // and a size (it skips what it cannot read), and even parsing costs
+        // about as much as building a scene's objects: it waits for drawing.
+        texture = std::make_shared<Texture>();
+        texture->width = naturalWidth;
+        texture->height = naturalHeight;
+        texture->pixelsOwed = true;
+    } else {
+        auto made = Rasterize(source, 0, label);
+        if (!made) return made.TakeError();
+        texture = std::move(*made);
+    }
+    texture->svgSource = std::move(source);
+    texture->label = label;
     return texture;
 }
 

@@ -5,7 +5,12 @@
 // An SVG keeps its source too: its pixels are those of its natural size
 // (what Width() and Height() give and sprite rects count in), and a window
 // rasterizes it again at the size it is drawn (RasterizedAt), so it stays
-// crisp at any window size and DPI.
+// crisp at any window size and DPI. Rasterizing is most of what loading a
+// large picture costs, so an SVG whose <svg> element gives its width and
+// height in whole pixels is not rasterized when it loads: its natural-size
+// pixels are made when something first reads them (nothing does headless,
+// and a window reads them only for a picture drawn at its own size).
+// Textures are used from the main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -23,7 +28,8 @@ public:
     int Width() const { return width; }
     int Height() const { return height; }
     // width * height * 4 bytes, R G B A, the top row first.
-    const std::vector<std::uint8_t>& Pixels() const { return pixels; }
+    // A vector texture's are made here the first time.
+    const std::vector<std::uint8_t>& Pixels() const;
     // The colour at (x, y) counted from the top-left; transparent outside.
     Color PixelAt(int x, int y) const;
 
@@ -45,7 +51,9 @@ public:
 private:
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;
+    // Empty until made, for an SVG of a known size.
+    mutable std::vector<std::uint8_t> pixels;
+    mutable bool pixelsOwed = false;
     std::string svgSource;
     std::string label;
 };

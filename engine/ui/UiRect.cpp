@@ -5,6 +5,7 @@
 #include "engine/object/EngineContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -59,7 +60,10 @@ Rect UiRect::ScreenRect() const {
     return {origin.x + local.x * sx, origin.y + local.y * sy, local.width * sx, local.height * sy};
 }
 
-void UiRect::OnCreated() { SetAnchoredPosition(anchoredPosition); }
+void UiRect::OnCreated() {
+    SetAnchoredPosition(anchoredPosition);
+    moved.Start(GetTransform(), GetEngine().Service<UiSystem>().MovedRects());
+}
 
 void UiRect::FollowAnchors() {
     // Before creation the file's anchored position has not been applied yet.

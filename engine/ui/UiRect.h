@@ -11,6 +11,7 @@
 // after that, when the parent's rectangle changes (the window is resized),
 // the object moves with its anchors so its anchored position is kept.
 #include "engine/object/Component.h"
+#include "engine/object/TransformWatch.h"
 #include "engine/base/Ref.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/base/Vector2.h"
@@ -52,6 +53,8 @@ protected:
     void OnCreated() override;
 
 private:
+    // Tells the layout that the transform moved (UiSystem.h).
+    TransformWatch moved{*this};
     Vector2 anchoredPosition;
     Vector2 lastReference;
     const SceneObject* lastParent = nullptr;

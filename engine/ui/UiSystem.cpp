@@ -22,11 +22,15 @@ UiSystem::UiSystem(EngineContext& engine) : EngineService(engine) {
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
+    laidOut = false;
     Ref<Canvas> ref = canvas.SelfRef<Canvas>();
     if (std::find(canvases.begin(), canvases.end(), ref) == canvases.end()) canvases.push_back(ref);
 }
 
-void UiSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases, canvas.SelfRef<Canvas>()); }
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+    laidOut = false;
+    std::erase(canvases, canvas.SelfRef<Canvas>());
+}
 
 void UiSystem::AddButton(Button& button) {
     Ref<Button> ref = button.SelfRef<Button>();
@@ -71,8 +75,19 @@ void UiSystem::Walk(F&& visit) {
     }
 }
 
+void UiSystem::LayOutIfChanged() {
+    if (laidOut && movedRects.Empty() && laidOutStamp == engine.ContentVersion() &&
+        laidOutScreen == engine.Service<Renderer>().ScreenSize()) {
+        RefreshButtons();
+        return;
+    }
+    UpdateLayout();
+}
+
 void UiSystem::UpdateLayout() {
     const Vector2 screen = engine.Service<Renderer>().ScreenSize();
+    // The pass's own moves are what it leaves in place, not changes to follow.
+    movedRects.SetPaused(true);
     for (Canvas* canvas : RootCanvases()) {
         Transform& transform = canvas->GetTransform();
         float scale = canvas->ScaleFactor(screen);
@@ -85,12 +100,21 @@ void UiSystem::UpdateLayout() {
         if (HorizontalBox* row = at.object.FindComponent<HorizontalBox>(); row && row->IsRunning())
             row->Arrange();
     });
+    movedRects.SetPaused(false);
+    movedRects.Clear();
+    laidOut = true;
+    laidOutStamp = engine.ContentVersion();
+    laidOutScreen = screen;
+    RefreshButtons();
+}
+
+void UiSystem::RefreshButtons() {
     std::erase_if(buttons, [](const Ref<Button>& ref) { return ref.IsNone(); });
     for (const Ref<Button>& button : buttons) button->RefreshTint();
 }
 
 void UiSystem::AppendDrawItems(DrawList& list, const RenderView&) {
-    UpdateLayout();
+    LayOutIfChanged();
     Walk([&list](const Visit& at) {
         for (Graphic* graphic : at.object.FindComponents<Graphic>())
             if (graphic->IsRunning()) graphic->AppendDrawItems(list, at.state);
@@ -98,7 +122,7 @@ void UiSystem::AppendDrawItems(DrawList& list, const RenderView&) {
 }
 
 std::vector<Graphic*> UiSystem::Raycast(Vector2 screenPoint) {
-    UpdateLayout();
+    LayOutIfChanged();
     std::vector<Graphic*> hits;
     Walk([&](const Visit& at) {
         for (Graphic* graphic : at.object.FindComponents<Graphic>())

@@ -9,10 +9,10 @@
 
 namespace {
 
-const nlohmann::json* Find(const nlohmann::json& dump, const std::string& path, std::size_t nth = 0) {
+const nlohmann::json* Find(const nlohmann::json& dump, const std::string& path) {
     for (const auto& scene : dump["scenes"])
         for (const auto& object : scene["objects"])
-            if (object["path"] == path && nth-- == 0) return &object;
+            if (object["path"] == path) return &object;
     return nullptr;
 }
 
@@ -95,7 +95,7 @@ TEST_F(CutsceneRunTest, TheScriptedMomentOfLevel12LeavesEveryObjectWhereItsComma
     const nlohmann::json* ghost = ComponentOf(Find(dump, "Ghost"), "SpriteRenderer");
     ASSERT_NE(ghost, nullptr);
     EXPECT_NEAR((*ghost)["properties"]["Alpha"].get<double>(), 0.2, 1e-4);
-    ExpectAt(Find(dump, "Crate", 1), 10, -3);  // the spawned one, after the level's own
+    ExpectAt(Find(dump, "Crate[1]"), 10, -3);  // the spawned one, after the level's own
     EXPECT_EQ(Find(dump, "OldSign"), nullptr);
     const nlohmann::json* lamp = ComponentOf(Find(dump, "Lamp"), "Animator");
     ASSERT_NE(lamp, nullptr);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "tests/app/AppRunner.h"
@@ -18,7 +19,7 @@ std::string ReadAll(const std::filesystem::path& path) {
 
 TEST(CommandLineTest, BadArgumentsPrintTheUsageAndExitWithTwo) {
     for (const char* arguments : {"--frames", "--frames minus", "--bogus", "play --input x.json", "save", "save erase",
-                                  "save inspect a b", "--trace", "--trace everything"}) {
+                                  "save inspect a b", "--trace", "--trace everything", "--frame-stats --frames 1"}) {
         apptest::RunResult run = apptest::RunApp(arguments);
         EXPECT_EQ(run.status, 2) << arguments << "\n" << run.output;
         EXPECT_NE(run.output.find("usage:"), std::string::npos) << arguments;
@@ -45,6 +46,39 @@ TEST(HeadlessRunnerTest, TheSameRunTwiceGivesTheSameOutput) {
     EXPECT_EQ(state["activeScene"], "Tiny");
     EXPECT_EQ(state["scenes"][0]["objects"][1]["path"], "Root/Leaf");
     EXPECT_EQ(state["scenes"][0]["objects"][1]["scale"], nlohmann::json::array({2.0, 2.0, 2.0}));
+}
+
+TEST(HeadlessRunnerTest, FrameStatsFollowTheRunAndLeaveItsOutputAlone) {
+    coretest::TempDataFolder folder;
+    folder.Write("project.json", R"({"scenes": ["Tiny"]})");
+    folder.Write("scenes/Tiny.json", R"({"objects": [{"name": "Root"}]})");
+    const std::string base = "play --headless --frames 20 --data '" + (folder.root / "data").string() + "' --save-dir '" +
+                             (folder.root / "save").string() + "'";
+    apptest::RunResult plain = apptest::RunApp(base);
+    apptest::RunResult timed = apptest::RunApp(base + " --frame-stats");
+    ASSERT_EQ(timed.status, 0) << timed.output;
+    const std::size_t report = timed.output.find("frame stats: 20 frames, median ");
+    ASSERT_NE(report, std::string::npos) << timed.output;
+    EXPECT_EQ(timed.output.substr(0, report), plain.output) << "the run's own lines come first, unchanged";
+    EXPECT_NE(timed.output.find("99th percentile ", report), std::string::npos);
+    EXPECT_NE(timed.output.find(", scene 'Tiny')\n", report), std::string::npos) << timed.output;
+}
+
+TEST(HeadlessRunnerTest, DumpsAfterFramesAreNamedAsTheHelpSaysAndLeaveNothingElseBeside) {
+    EXPECT_NE(apptest::RunApp("--help").output.find("--dump-state game.json: game.120.json"), std::string::npos);
+    coretest::TempDataFolder folder;
+    folder.Write("project.json", R"({"scenes": ["Tiny"]})");
+    folder.Write("scenes/Tiny.json", R"({"objects": [{"name": "Root"}]})");
+    const std::filesystem::path dumps = folder.root / "dumps";
+    std::filesystem::create_directories(dumps);
+    apptest::RunResult run = apptest::RunApp("play --headless --frames 130 --data '" + (folder.root / "data").string() +
+                                             "' --save-dir '" + (folder.root / "save").string() + "' --dump-state '" +
+                                             (dumps / "game.json").string() + "' --dump-at 120");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::set<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(dumps)) written.insert(entry.path().filename().string());
+    EXPECT_EQ(written, (std::set<std::string>{"game.json", "game.120.json"})) << "a dump takes no save lock";
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(dumps / "game.120.json"))["frame"], 120);
 }
 
 TEST(HeadlessRunnerTest, AMissingSceneIsAClearErrorNotACrash) {

@@ -109,6 +109,55 @@ TEST(LevelCheckTest, TheBundledGameChecksWithoutErrors) {
     EXPECT_NE(run.output.find("\n0 errors"), std::string::npos) << run.output;
 }
 
+// Walkable ground in front of an interactive object it overlaps takes that
+// object's taps: the check says so once, though the chest has two colliders
+// under the ground. Ground behind, or not overlapping, says nothing.
+TEST(LevelCheckTest, GroundInFrontOfAnOverlappingInteractiveObjectIsReportedOnce) {
+    struct Case {
+        const char* name;
+        const char* groundZ;
+        const char* chestX;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"ground in front, overlapping", "-5", "-2", true},
+        {"ground behind, overlapping", "50", "-2", false},
+        {"ground in front, apart", "-5", "4", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataFolder folder;
+        folder.Write("project.json", R"({"scenes": ["Level"]})");
+        folder.Write("scenes/Level.json",
+                     Level(Object("Rug", std::string("[-3, 0, ") + c.groundZ + "]",
+                                  R"({"type": "BoxCollider2D", "size": [3, 3], "isTrigger": true},
+                                     {"type": "NavigationInputDetector"})") +
+                           Object("Chest", std::string("[") + c.chestX + ", 0, 0]",
+                                  kBigCollider + R"(, {"type": "CircleCollider2D", "radius": 0.8},
+                                     {"type": "InteractableWithRequiredPosition", "requirePosition": false})")));
+        apptest::RunResult run = apptest::RunApp("check --data '" + (folder.root / "data").string() + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        const std::string finding =
+            "scenes/Level.json: object 'Rug', field 'NavigationInputDetector': warning: walkable ground lies in front "
+            "of the interactive 'Chest' it overlaps";
+        const std::size_t at = run.output.find(finding);
+        if (c.warns) {
+            EXPECT_NE(at, std::string::npos) << run.output;
+            EXPECT_EQ(run.output.find(finding, at + 1), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("0 errors, 1 warning\n"), std::string::npos) << run.output;
+        } else {
+            EXPECT_NE(run.output.find("0 errors, 0 warnings"), std::string::npos) << run.output;
+        }
+    }
+}
+
+// No bundled level draws its walkable ground in front of an interactive
+// object it overlaps: every such object gets its own taps.
+TEST(LevelCheckTest, NoBundledLevelHidesAnInteractiveObjectBehindTheWalkableGround) {
+    apptest::RunResult run = apptest::RunApp("check");
+    EXPECT_EQ(run.output.find("walkable ground lies in front"), std::string::npos) << run.output;
+}
+
 TEST(LevelCheckTest, NamedScenesOnlyAndUnknownNamesAreErrors) {
     testsupport::TempDataFolder folder;
     folder.Write("project.json", R"({"scenes": ["Level"]})");

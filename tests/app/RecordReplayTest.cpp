@@ -94,6 +94,34 @@ TEST(RecordReplayTest, DumpsAtGivenFramesGoBesideTheFinalDump) {
               ObjectAt(Read(folder.root / "state.60.json"), "Player")["position"]);
 }
 
+// A recording that could not be written at the end is refused at the start:
+// nothing is played (no dump of frame 1) only to be lost.
+TEST(RecordReplayTest, ARecordingThatCannotBeWrittenIsRefusedBeforePlay) {
+    testsupport::TempDataFolder folder;
+    folder.SkipFirstTimeOpening();
+    std::ofstream(folder.root / "plain") << "a file, not a folder";
+    std::filesystem::create_directories(folder.root / "a folder");
+    struct Case {
+        const char* what;
+        std::filesystem::path file;
+        const char* reason;
+    } cases[] = {
+        {"inside a file", folder.root / "plain" / "recorded.json", "cannot be written: Not a directory"},
+        {"a folder", folder.root / "a folder", "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path dump = folder.root / "state.json";
+        apptest::RunResult window = apptest::RunApp(
+            "play --scene Level_1_1 --frames 30 --input '" + kScript + "' --record '" + c.file.string() +
+                "' --dump-at 1 --dump-state '" + dump.string() + "' --save-dir '" + (folder.root / "save").string() + "'",
+            {}, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+        EXPECT_EQ(window.status, 1) << window.output;
+        EXPECT_NE(window.output.find("--record: " + c.file.string() + ": " + c.reason), std::string::npos) << window.output;
+        EXPECT_FALSE(std::filesystem::exists(folder.root / "state.1.json")) << "refused before the first frame";
+    }
+}
+
 TEST(RecordReplayTest, BadCombinationsAreRefused) {
     for (const char* arguments : {"play --headless --record r.json", "play --headless --dump-at 5", "play --dump-at 0,5 --dump-state s.json",
                                   "play --headless --dump-at 5,x --dump-state s.json"}) {

@@ -155,9 +155,10 @@ TEST_F(CommandCommonTest, AStepSetUpWronglyLogsWhatIsMissingAndTheSequenceGoesOn
     const Case cases[] = {
         {Step("MoveTo", R"("Bird", null, 1, true)"), "Cutscene: step 0 (MoveTo): no destination"},
         {Step("WaitForCondition", R"("Leaf", false)"), "Cutscene: step 0 (WaitForCondition): 'Leaf' has no condition component"},
-        {Step("StartPlayMusicClip", R"("Nothing")"), "Cutscene: step 0 (StartPlayMusicClip): no audio clip"},
+        {Step("StartPlayMusicClip", R"("Nothing")"), "Cutscene: step 0 (StartPlayMusicClip): no audio clip 'Nothing' ("},
         {Step("CommandPlayerInteractOnHand", ""), "Cutscene: step 0 (CommandPlayerInteractOnHand): the player holds nothing"},
         {Step("Spawn", R"("", "Perch")"), "Cutscene: step 0 (Spawn): no object template to spawn"},
+        {Step("Spawn", R"("Nothing", "Perch")"), "Cutscene: step 0 (Spawn): no object template 'Nothing' ("},
     };
     for (const Case& c : cases) {
         Steps().clear();
@@ -166,7 +167,7 @@ TEST_F(CommandCommonTest, AStepSetUpWronglyLogsWhatIsMissingAndTheSequenceGoesOn
         Seq("Cutscene").Execute();
         EXPECT_EQ(Steps(), (Labels{"went on"})) << c.step;
         EXPECT_TRUE(log.Contains(c.message)) << c.step << "\n" << (log.Lines().empty() ? "" : log.Lines().back().text);
-        EXPECT_EQ(log.Count(engine::LogLevel::Error), c.step.find("Music") != std::string::npos ? 2 : 1) << c.step;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << "one fault, one line: " << c.step;
     }
 }
 

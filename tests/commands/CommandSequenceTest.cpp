@@ -143,6 +143,42 @@ TEST_F(CommandSequenceTest, AStepThatRestartsItsOwnSequenceRunsNoFurtherStepsOfT
     EXPECT_FALSE(Seq("Intro").IsExecuting());
 }
 
+TEST_F(CommandSequenceTest, ASequenceStartedAgainWhileItIsStartingLogsTheChainAndGoesOn) {
+    struct Case {
+        const char* what;
+        std::string objects;
+        Labels steps;           // after the start and two frames
+        std::string message;    // the one error line; empty: none
+    };
+    const Case cases[] = {
+        {"its own first step, waited for", Sequence("Loop", {Step("ExecuteAction", "", "", "Loop"), Step("Mark", R"("after")")}),
+         {"after"}, "Loop: step 0 (ExecuteAction): starts 'Loop' while it is still starting (Loop step 0 -> Loop)"},
+        {"its own first step", Sequence("Loop", {Step("Execute", "", "", "Loop"), Step("Mark", R"("after")")}),
+         {"after"}, "Loop: step 0 (Execute): starts 'Loop' while it is still starting (Loop step 0 -> Loop)"},
+        {"two that start each other",
+         Sequence("Loop", {Step("ExecuteAction", "", "", "Other"), Step("Mark", R"("loop")")}) + ",\n" +
+             Sequence("Other", {Step("ExecuteAction", "", "", "Loop"), Step("Mark", R"("other")")}),
+         {"other", "loop"},
+         "Other: step 0 (ExecuteAction): starts 'Loop' while it is still starting (Loop step 0 -> Other step 0 -> Loop)"},
+        {"a restart after a wait is no cycle",
+         Sequence("Loop", {Step("Hold", R"("wait", 0.01)"), Step("Execute", "", "", "Loop")}),
+         {"wait", "wait", "wait"}, ""},
+    };
+    for (const Case& c : cases) {
+        Start(c.objects);
+        Steps().clear();
+        engine::LogCapture log;
+        Seq("Loop").Execute();
+        RunFrames(2);
+        EXPECT_EQ(Steps(), c.steps) << c.what;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), c.message.empty() ? 0 : 1) << c.what;
+        if (!c.message.empty()) {
+            EXPECT_TRUE(log.Contains(c.message)) << c.what << "\n" << log.Lines().front().text;
+        }
+        Seq("Loop").Stop();
+    }
+}
+
 TEST(CommandResultTest, WaitForSecondsIsDoneOnTimeWithoutAWaiter) {
     testsupport::TempDataFolder folder;
     engine::Engine engine{folder.Config()};

@@ -101,7 +101,11 @@ TEST_F(GameSaveManagerTest, UnreadableFilesAreNoSaveAndLoadEmpty) {
         WriteBytes(folder.SaveFile(), bytes);
         log.Clear();
         EXPECT_FALSE(saveManager->CheckValidSave());
-        EXPECT_EQ(log.Lines().size(), 0u);
+        // Hiding Continue is not enough: the player's file is there.
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains("A save is there but cannot be read: " + folder.SaveFile().string()));
+        log.Clear();
         EXPECT_EQ(saveManager->LoadData(), SaveData{});
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
         EXPECT_TRUE(log.Contains("Can not deserialize the saved data"));

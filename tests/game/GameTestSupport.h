@@ -43,11 +43,10 @@ class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClockTicks() = VeskUtils::VeskTime::SecToTicks(63'900'000'000);
-        VeskUtils::DeviceTimeProvider::clock = [] { return VeskUtils::VeskTime::FromTicks(ClockTicks()); };
-        VeskUtils::VeskTime::SetProvider(nullptr);
+        VeskUtils::VeskTime::SetProvider(std::make_shared<VeskUtils::DeviceTimeProvider>(
+            [] { return VeskUtils::VeskTime::FromTicks(ClockTicks()); }));
     }
     void TearDown() override {
-        VeskUtils::DeviceTimeProvider::clock = nullptr;
         VeskUtils::VeskTime::SetProvider(nullptr);
         engine::SetWriteFaultHook(nullptr);
     }

@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TempDataFolder.h"
@@ -32,6 +36,10 @@ protected:
         return origin;
     }
     std::filesystem::path Cache() const { return folder.root / "save" / RemoteConfig::kCacheFile; }
+    static std::string ContentOf(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
 
     testsupport::TempDataFolder folder;
 };
@@ -71,6 +79,72 @@ TEST_F(RemoteConfigTest, AnswersThatAreNotASettingsObjectLeaveTheDefaults) {
         EXPECT_FALSE(std::filesystem::exists(Cache())) << c.what;
     }
     EXPECT_EQ(Fetch(""), RemoteConfig::Default) << "no URL and no cache";
+}
+
+// The answer is outside input: read with the limits of every JSON file, its
+// "EnableAds" checked, and cached only when it passes; a refused answer
+// leaves the last good cache as it was and says in one line what was wrong.
+TEST_F(RemoteConfigTest, AnswersBeyondTheLimitsOrOfTheWrongKindAreRefusedAndTheLastGoodCacheKept) {
+    {
+        testsupport::LocalHttpServer good(R"({"EnableAds": true})");
+        ASSERT_EQ(Fetch(good.Url()), RemoteConfig::Remote);
+    }
+    const std::string goodCache = ContentOf(Cache());
+    struct Case {
+        const char* what;
+        std::string body;
+        const char* message;
+    };
+    const Case cases[] = {
+        // Overflowed the stack at every start before the limit.
+        {"nested 100,000 deep", std::string(100000, '[') + std::string(100000, ']'),
+         "arrays and objects nested more than 256 deep"},
+        {"nested 300 deep inside the object", R"({"a": )" + std::string(300, '[') + std::string(300, ']') + "}",
+         "arrays and objects nested more than 256 deep"},
+        {"EnableAds a string", R"({"EnableAds": "yes"})", "'EnableAds' must be true or false, got \"yes\""},
+        {"EnableAds a number", R"({"EnableAds": 1})", "'EnableAds' must be true or false, got 1"},
+        {"a number beyond double", R"({"EnableAds": false, "x": 1e400})", "not valid JSON: number overflow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::LocalHttpServer server(c.body);
+        engine::LogCapture log;
+        bool enableAds = false;
+        EXPECT_EQ(Fetch(server.Url(), &enableAds), RemoteConfig::Cached);
+        EXPECT_TRUE(enableAds) << "the last good values";
+        EXPECT_EQ(ContentOf(Cache()), goodCache);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains("Remote configuration: " + server.Url() + ": " + c.message))
+            << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    }
+}
+
+// The cache is the game's own file: a cache too large for one, or one that
+// does not pass the checks, is not used.
+TEST_F(RemoteConfigTest, ACacheTooLargeOrOfTheWrongKindIsNotUsed) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* message;
+    } cases[] = {
+        {"2 GB",
+         [&] {
+             std::ofstream(Cache()) << R"({"EnableAds": true})";
+             std::filesystem::resize_file(Cache(), 2ull << 30);  // sparse
+         },
+         "larger than 67108864 bytes"},
+        {"EnableAds a string", [&] { std::ofstream(Cache()) << R"({"EnableAds": "true"})"; },
+         "remoteConfig.json: 'EnableAds' must be true or false"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        engine::LogCapture log;
+        bool enableAds = true;
+        EXPECT_EQ(Fetch("", &enableAds), RemoteConfig::Default);
+        EXPECT_FALSE(enableAds);
+        EXPECT_TRUE(log.Contains(c.message)) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    }
 }
 
 TEST_F(RemoteConfigTest, AServerThatNeverAnswersTimesOutWithoutHoldingAFrame) {

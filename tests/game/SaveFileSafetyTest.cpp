@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -200,3 +204,81 @@ TEST_F(SaveLimitsTest, TheNextStartRemovesTemporaryFilesOfKilledWrites) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> KeptAside(const std::filesystem::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().find(".unreadable-") != std::string::npos)
+            found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string ContentOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// A save that is there but does not read is the player's file all the same:
+// the write that replaces it first moves it aside, bytes unchanged; a
+// readable save is simply replaced.
+TEST_F(SaveLimitsTest, AWriteOverAnUnreadableSaveKeepsItAside) {
+    const std::vector<std::uint8_t> good = GameSaveManager::Serialize(RecordOf("old", 1));
+    const std::string cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+    const std::filesystem::path folderPath = folder.SaveFile().parent_path();
+    for (const std::string& damaged : {std::string("not a save at all"), cut}) {
+        std::ofstream(folder.SaveFile(), std::ios::binary | std::ios::trunc) << damaged;
+        log.Clear();
+        saveManager->SaveData(RecordOf("new", 2));
+        EXPECT_EQ(saveManager->LoadData(), RecordOf("new", 2));
+        EXPECT_TRUE(log.Contains("The unreadable save " + folder.SaveFile().string() + " is kept as "));
+    }
+    // Both damaged files kept under distinct names, though their times may be one second.
+    const std::vector<std::string> kept = KeptAside(folderPath);
+    ASSERT_EQ(kept.size(), 2u);
+    std::vector<std::string> contents = {ContentOf(folderPath / kept[0]), ContentOf(folderPath / kept[1])};
+    std::sort(contents.begin(), contents.end());
+    std::vector<std::string> expected = {"not a save at all", cut};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(contents, expected);
+
+    saveManager->SaveData(RecordOf("newer", 3));
+    EXPECT_EQ(KeptAside(folderPath).size(), 2u) << "a readable save is replaced, not kept";
+}
+
+// Only regular files are saves: a pipe, a folder, or a link to one of them
+// is refused (a device the same way; a test must not risk one) and left as it is, and the game plays on
+// without saving.
+TEST_F(SaveLimitsTest, WhatIsNotARegularFileIsNeverReplaced) {
+    const std::filesystem::path elsewhere = folder.root / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    ASSERT_EQ(::mkfifo((elsewhere / "pipe").c_str(), 0644), 0);
+    std::filesystem::create_directories(elsewhere / "folder");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::filesystem::file_type left;  // what the save path still leads to
+    } cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(folder.SaveFile().c_str(), 0644), 0); }, std::filesystem::file_type::fifo},
+        {"a link to a pipe", [&] { std::filesystem::create_symlink(elsewhere / "pipe", folder.SaveFile()); },
+         std::filesystem::file_type::fifo},
+        {"a link to a folder", [&] { std::filesystem::create_symlink(elsewhere / "folder", folder.SaveFile()); },
+         std::filesystem::file_type::directory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(folder.SaveFile());
+        c.make();
+        log.Clear();
+        saveManager->SaveData(RecordOf("refused", 1));
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("not a regular file")) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+        EXPECT_EQ(std::filesystem::status(folder.SaveFile()).type(), c.left);
+        EXPECT_TRUE(KeptAside(folder.SaveFile().parent_path()).empty());
+        EXPECT_TRUE(KeptAside(elsewhere).empty());
+    }
+}

@@ -116,20 +116,3 @@ TEST_F(LevelWalkTest, TheDoorsLeadBetweenTheLevelsThroughTheirStartPoints) {
 }
 
 }  // namespace
-
-namespace {
-
-// No bundled level draws its walkable ground in front of an interactive
-// object it overlaps: every such object gets its own taps.
-TEST_F(LevelWalkTest, NoLevelHidesAnInteractiveObjectBehindTheWalkableGround) {
-    for (const char* level : {"Level_1_1", "Level_1_2", "Level_1_3", "Level_2_1", "Level_2_2", "Level_2_3"}) {
-        SCOPED_TRACE(level);
-        engine::LogCapture capture;
-        ASSERT_TRUE(engine.LoadScene(level));
-        engine.RunFrame(kFrame);
-        engine.RunFrame(kFrame);
-        EXPECT_EQ(capture.Count("lies in front of the interactive"), 0);
-    }
-}
-
-}  // namespace

@@ -76,37 +76,4 @@ TEST_F(NavigationInputDetectorTest, ATapOnAnObjectInFrontDoesNotReachTheGround) 
     EXPECT_EQ(PlayerPosition().XY(), (engine::Vector2{-4, 0}));
 }
 
-// Walkable ground in front of an interactive object it overlaps takes that
-// object's taps: the scene says so once when it starts. Ground behind, or not
-// overlapping, says nothing.
-TEST_F(NavigationInputDetectorTest, GroundInFrontOfAnOverlappingInteractiveObjectIsReportedOnce) {
-    struct Case {
-        const char* name;
-        float groundZ;
-        float chestX;
-        bool warns;
-    };
-    const Case cases[] = {
-        {"ground in front, overlapping", -5, 1, true},
-        {"ground behind, overlapping", 100, 1, false},
-        {"ground in front, apart", -5, 7, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        engine::LogCapture log;
-        // The chest has two colliders, both under the ground: still one warning.
-        StartLevel(R"({"name": "Rug", "position": [0, 0, )" + std::to_string(c.groundZ) + R"(], "components": [
-                        {"type": "BoxCollider2D", "size": [4, 4], "isTrigger": true},
-                        {"type": "NavigationInputDetector"}]},
-                      {"name": "Chest", "position": [)" + std::to_string(c.chestX) + R"(, 0, 0], "components": [
-                        {"type": "BoxCollider2D"}, {"type": "CircleCollider2D"},
-                        {"type": "InteractableWithRequiredPosition", "requirePosition": false}]})");
-        RunFrames(2);
-        EXPECT_EQ(log.Count("lies in front of the interactive"), c.warns ? 1 : 0);
-        if (c.warns) {
-            EXPECT_TRUE(log.Contains("Walk: walkable ground 'Rug' lies in front of the interactive 'Chest'"));
-        }
-    }
-}
-
 }  // namespace

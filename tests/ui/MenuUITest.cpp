@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
+#include "engine/input/BackKey.h"
 #include "engine/ui/Text.h"
 #include "game/AdvertisementScreen.h"
 #include "game/BuiltInAdsService.h"
@@ -165,6 +166,28 @@ TEST_F(MenuUITest, AnAdvertisementWatchedToTheEndGivesTheUpgradeWithItsCountdown
     EXPECT_FALSE(GameController::Instance->HasAdsUpgrade());
     Run(0.1);
     EXPECT_TRUE(Shown("WatchAd")) << "offered again after the upgrade ran out";
+}
+
+TEST_F(MenuUITest, NothingOfTheMenuAnswersWhileTheAdvertisementPlaysOverIt) {
+    testsupport::LocalHttpServer server(R"({"EnableAds": true})");
+    OpenMenu(server.Url(), 3);
+    ASSERT_TRUE(Shown("WatchAd"));
+    const std::string quitAsked = std::string("MenuUI: no dialog to ask ") + MenuUI::QuitQuestionKey;
+    menu->WatchAdsButtonClicked();
+    Run(0.5);
+    ASSERT_TRUE(ads.IsShowing());
+    EXPECT_FALSE(Shown("WatchAd")) << "the watch button is not left active beneath the advertisement";
+    menu->WatchAdsButtonClicked();
+    engine.Service<engine::BackKey>().Press();
+    Run(0.1);
+    EXPECT_FALSE(Logged(quitAsked)) << "Escape asks nothing beneath the advertisement";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "TryToWatchAds"), 1);
+
+    Run(5);
+    ASSERT_FALSE(ads.IsShowing());
+    engine.Service<engine::BackKey>().Press();
+    Run(0.1);
+    EXPECT_TRUE(Logged(quitAsked)) << "the menu takes the back key again once the showing ended";
 }
 
 TEST_F(MenuUITest, ASkippedOrFailedShowingGivesNoUpgrade) {

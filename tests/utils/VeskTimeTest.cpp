@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <stdexcept>
 
@@ -19,7 +20,6 @@ class VeskTimeTest : public ::testing::Test {
 protected:
     void TearDown() override {
         VeskTime::SetProvider(nullptr);
-        VeskUtils::DeviceTimeProvider::clock = nullptr;
     }
 };
 
@@ -69,7 +69,7 @@ struct ScriptedProvider : VeskUtils::ITimeProvider {
 };
 
 TEST_F(VeskTimeTest, ReplacingTheProviderChangesEveryLaterReading) {
-    VeskUtils::DeviceTimeProvider::clock = [] { return VeskTime::FromTicks(5); };
+    VeskTime::SetProvider(std::make_shared<VeskUtils::DeviceTimeProvider>([] { return VeskTime::FromTicks(5); }));
     EXPECT_EQ(VeskTime::Ticks(VeskTime::UTCNow()), 5);
 
     auto provider = std::make_shared<ScriptedProvider>();
@@ -78,8 +78,11 @@ TEST_F(VeskTimeTest, ReplacingTheProviderChangesEveryLaterReading) {
     EXPECT_EQ(VeskTime::Ticks(VeskTime::UTCNow()), 42);
     EXPECT_EQ(&VeskTime::Provider(), provider.get());
 
+    // None restores the device's real-time clock.
     VeskTime::SetProvider(nullptr);
-    EXPECT_EQ(VeskTime::Ticks(VeskTime::UTCNow()), 5);
+    EXPECT_NE(dynamic_cast<VeskUtils::DeviceTimeProvider*>(&VeskTime::Provider()), nullptr);
+    const auto now = std::chrono::time_point_cast<VeskUtils::TickDuration>(std::chrono::system_clock::now());
+    EXPECT_LE(std::chrono::abs(VeskTime::UTCNow() - now), std::chrono::seconds(60));
 }
 
 TEST_F(VeskTimeTest, DeviceProviderUpdatesAtOnce) {

@@ -4,6 +4,8 @@
 
 #include <SDL_mixer.h>
 
+#include <future>
+
 #include "engine/base/Log.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioMixer.h"
@@ -229,24 +231,55 @@ TEST(AudioClipTest, LengthsComeFromTheHeadersAndBrokenFilesSayWhatIsWrong) {
     }
 }
 
+std::vector<int> PlayingChannelVolumes() {
+    std::vector<int> volumes;
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
+        if (Mix_Playing(channel)) volumes.push_back(Mix_Volume(channel, -1));
+    return volumes;
+}
+
 TEST_F(AudioTest, TheSdlMixerPlaysAtTheGroupsVolume) {
     auto device = std::make_unique<SdlAudioBackend>();
+    device->WaitUntilOpened();
     if (!device->IsOpen()) GTEST_SKIP() << "no sound device, not even SDL's dummy one";
     audio.SetBackend(std::move(device));
     Load(R"([{"name": "Music", "components": [{"type": "AudioSource", "clip": "step", "loop": true,
                "volume": 0.5, "outputGroup": "Mixer/Music"}]}])");
-    auto channelVolumes = [] {
-        std::vector<int> volumes;
-        for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
-            if (Mix_Playing(channel)) volumes.push_back(Mix_Volume(channel, -1));
-        return volumes;
-    };
+    auto channelVolumes = PlayingChannelVolumes;
     EXPECT_EQ(channelVolumes(), (std::vector<int>{26})) << "0.2 of the full 128";
     (*engine.Service<AssetLibrary>().Load<AudioMixer>("Mixer"))->SetVolume("Music", 0.4f);
     engine.RunFrame(0.01f);
     EXPECT_EQ(channelVolumes(), (std::vector<int>{13}));
     engine.FindObject("Music")->FindComponent<AudioSource>()->Stop();
     EXPECT_TRUE(channelVolumes().empty());
+}
+
+// The device opens beside the first frames: what is asked for meanwhile
+// waits, at the volume it has by then, and starts in the first frame after
+// the device is open; a sound stopped before that never starts.
+TEST_F(AudioTest, SoundsAskedForWhileTheDeviceOpensStartWhenItIsOpen) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto device = std::make_unique<SdlAudioBackend>([released] {
+        released.wait();
+        return SdlAudioBackend::OpenDevice();
+    });
+    SdlAudioBackend& opening = *device;
+    audio.SetBackend(std::move(device));
+    Load(R"([{"name": "Music", "components": [{"type": "AudioSource", "clip": "step", "loop": true,
+               "volume": 1, "outputGroup": "Mixer/Music"}]},
+             {"name": "Door", "components": [{"type": "AudioSource", "clip": "step", "loop": true}]}])");
+    engine.FindObject("Door")->FindComponent<AudioSource>()->Stop();
+    (*engine.Service<AssetLibrary>().Load<AudioMixer>("Mixer"))->SetVolume("Music", 0.4f);
+    engine.RunFrame(0.01f);
+    EXPECT_FALSE(opening.IsOpen());
+
+    release.set_value();
+    opening.WaitUntilOpened();
+    if (!opening.IsOpen()) GTEST_SKIP() << "no sound device, not even SDL's dummy one";
+    EXPECT_EQ(PlayingChannelVolumes(), (std::vector<int>{26})) << "the music alone, at 0.5 x 0.4 of the full 128";
+    engine.RunFrame(0.01f);
+    EXPECT_EQ(PlayingChannelVolumes(), (std::vector<int>{26}));
 }
 
 }  // namespace

@@ -178,4 +178,17 @@ TEST(HostileInputTest, PreferencesWithANumberBeyondDoubleFallBackToDefaults) {
     EXPECT_TRUE(log.Contains("preferences.json: not valid JSON: number overflow parsing '1e400'; using defaults"));
 }
 
+// Read whole, a 2 GB preferences file took 11 s and 4 GB at every start: it
+// is refused unread, as a save that large is.
+TEST(HostileInputTest, PreferencesLargerThanAnyTheGameWritesFallBackToDefaults) {
+    coretest::TempDataFolder folder;
+    const std::filesystem::path file = folder.root / "save" / "preferences.json";
+    std::ofstream(file) << R"({"FirstTimePlay": 0})";
+    std::filesystem::resize_file(file, 2ull << 30);  // sparse
+    engine::LogCapture log;
+    engine::Engine engine{folder.Config()};
+    EXPECT_EQ(engine.Service<engine::Preferences>().GetInt("FirstTimePlay", 1), 1);
+    EXPECT_TRUE(log.Contains("preferences.json: larger than 67108864 bytes; using defaults"));
+}
+
 }  // namespace

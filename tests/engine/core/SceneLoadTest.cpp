@@ -4,6 +4,7 @@
 
 #include "engine/content/ObjectTemplate.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/core/StateDump.h"
 #include "tests/engine/core/CoreTestSupport.h"
 
 using coretest::Calls;
@@ -64,6 +65,43 @@ TEST_F(SceneLoadTest, FieldsReferencesAndDesignerEventsComeFromTheFile) {
     EXPECT_EQ(lamp->count, 5);
     EXPECT_EQ(door->count, 7);
     EXPECT_FALSE(engine.FindObject("Door")->FindChild("Handle")->ActiveSelf());
+}
+
+TEST_F(SceneLoadTest, SiblingsOfOneNameAreAddressedByIndexInFilesFindsAndDumps) {
+    folder.Write("scenes/Second.json", R"({"objects": [
+      {"name": "Shelf", "children": [{"name": "Apple"}, {"name": "Pear"}, {"name": "Apple", "children": [{"name": "Stalk"}]}]},
+      {"name": "Crate"}, {"name": "Crate", "children": [{"name": "Lid"}]},
+      {"name": "Picker", "components": [{"type": "TestRecorder", "other": "Shelf/Apple[1]/Stalk"}]},
+      {"name": "Opener", "components": [{"type": "TestRecorder", "other": "Crate[1]/Lid"}]}]})");
+    ASSERT_TRUE(engine.LoadScene("Second"));
+    engine::Scene& scene = engine.ActiveScene();
+    engine::SceneObject& shelf = *scene.Find("Shelf");
+    engine::SceneObject& firstApple = *shelf.Children()[0];
+    engine::SceneObject& secondApple = *shelf.Children()[2];
+    engine::SceneObject& secondCrate = *scene.Roots()[2];
+    struct Case {
+        std::string path;
+        const engine::SceneObject* expected;
+    };
+    const Case cases[] = {
+        {"Shelf/Apple", &firstApple},
+        {"Shelf/Apple[0]", &firstApple},
+        {"Shelf/Apple[1]", &secondApple},
+        {"Shelf/Apple[1]/Stalk", secondApple.Children()[0].get()},
+        {"Shelf/Apple[2]", nullptr},
+        {"Crate[1]", &secondCrate},
+        {"Crate/Lid", secondCrate.Children()[0].get()},  // a plain root name tries each root of that name
+        {"Crate[1]/Lid", secondCrate.Children()[0].get()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(scene.Find(c.path), c.expected) << c.path;
+    EXPECT_EQ(scene.Find("Picker")->FindComponent<TestRecorder>()->other.Get(), secondApple.Children()[0].get());
+    EXPECT_EQ(scene.Find("Opener")->FindComponent<TestRecorder>()->other.Get(), secondCrate.Children()[0].get());
+
+    // The dump writes the same paths, so two apples can be told apart.
+    EXPECT_EQ(engine::DumpObject(firstApple)["path"], "Shelf/Apple");
+    EXPECT_EQ(engine::DumpObject(secondApple)["path"], "Shelf/Apple[1]");
+    EXPECT_EQ(engine::DumpObject(*scene.Find("Picker"))["components"][0]["fields"]["other"], "Shelf/Apple[1]/Stalk");
+    EXPECT_EQ(secondApple.Path(), "Shelf/Apple") << "log lines keep the plain path";
 }
 
 TEST_F(SceneLoadTest, HeldBackLoadWaitsAtNinetyPercentAndNotifiesAfterCreation) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/object/ObjectInternals.h"
 
 using engine::Engine;
 using engine::SceneObject;
@@ -152,8 +153,8 @@ TEST(TransformTest, TurnsAboutZWrittenAsAnglesReadAsTheQuaternionsMadeAtOnce) {
                 case Read::RotationZ: {
                     // Beyond a half angle of 1.5 radians the quaternion is made at once.
                     Vector3 pending;
-                    ASSERT_EQ(transform.PendingRotation(pending), std::fabs(chain[length - 1]) < 171.8f);
-                    const float z = transform.PendingRotation(pending) ? engine::Transform::PendingRotationZ(pending)
+                    ASSERT_EQ(engine::PendingRotation::Of(transform, pending), std::fabs(chain[length - 1]) < 171.8f);
+                    const float z = engine::PendingRotation::Of(transform, pending) ? engine::PendingRotation::ReadingZ(pending)
                                                                        : expected.EulerAngles().z;
                     ASSERT_EQ(std::bit_cast<std::uint32_t>(transform.RotationZ()),
                               std::bit_cast<std::uint32_t>(expected.EulerAngles().z));
@@ -199,16 +200,16 @@ TEST(TransformTest, APendingTurnNearAWholeDegreeReadsAsThatDegree) {
         for (float zeroX : {0.0f, -0.0f}) {
             const Vector3 degrees{zeroX, 0.0f, d};
             float reading = -1;
-            ASSERT_TRUE(engine::Transform::WholePendingRotationZ(degrees, reading)) << d;
-            ASSERT_EQ(reading, engine::Transform::PendingRotationZ(degrees)) << d;
+            ASSERT_TRUE(engine::PendingRotation::WholeReadingZ(degrees, reading)) << d;
+            ASSERT_EQ(reading, engine::PendingRotation::ReadingZ(degrees)) << d;
             ++whole;
         }
     EXPECT_GT(whole, 30000);
     float reading = 0;
-    EXPECT_FALSE(engine::Transform::WholePendingRotationZ({0, 0, 10.5f}, reading));
-    EXPECT_FALSE(engine::Transform::WholePendingRotationZ({0, 0, 10.0009f}, reading));
-    EXPECT_FALSE(engine::Transform::WholePendingRotationZ({0, 0, 172.0f}, reading)) << "not a pending turn";
-    EXPECT_FALSE(engine::Transform::WholePendingRotationZ({10, 0, 0}, reading)) << "not about z alone";
+    EXPECT_FALSE(engine::PendingRotation::WholeReadingZ({0, 0, 10.5f}, reading));
+    EXPECT_FALSE(engine::PendingRotation::WholeReadingZ({0, 0, 10.0009f}, reading));
+    EXPECT_FALSE(engine::PendingRotation::WholeReadingZ({0, 0, 172.0f}, reading)) << "not a pending turn";
+    EXPECT_FALSE(engine::PendingRotation::WholeReadingZ({10, 0, 0}, reading)) << "not about z alone";
 }
 
 // The physics decides whether a body turned from the angle it last wrote,
@@ -220,7 +221,7 @@ TEST(TransformTest, APendingTurnAwayFromWholeDegreesReadsWithinItsSpread) {
     for (int i = -1719000; i <= 1719000; i += 7) {
         const float d = static_cast<float>(i) * 1e-4f + 1.3e-5f;
         if (std::fabs(d - std::round(d)) < 1.1e-3f) continue;
-        const float reading = engine::Transform::PendingRotationZ({0, 0, d});
+        const float reading = engine::PendingRotation::ReadingZ({0, 0, d});
         worst = std::max(worst, std::fabs(std::remainder(static_cast<double>(reading) - d, 360.0)));
         ++sampled;
     }

@@ -127,6 +127,57 @@ TEST_F(NavigationTest, RebuildingAfterAnObstacleJoinsTheSurfacesDescendantsChang
     EXPECT_EQ(surface.FindPath({-6, 0}, {6, 0}).size(), 2u) << "an inactive source counts for nothing";
 }
 
+// A build with nothing changed gathers nothing; each change that alters the
+// sources still reaches the next build.
+TEST_F(NavigationTest, ABuildSeesEveryChangeOfItsSourcesAndSkipsWhenThereIsNone) {
+    struct Case {
+        const char* change;
+        void (*apply)(SceneObject& wall, SceneObject& holder, SceneObject& elsewhere);
+    };
+    const Case cases[] = {
+        {"the wall moved", [](SceneObject& wall, SceneObject&, SceneObject&) { wall.GetTransform().SetPosition({1, 0, 0}); }},
+        {"the object above it moved",
+         [](SceneObject&, SceneObject& holder, SceneObject&) { holder.GetTransform().SetPosition({0, 1, 0}); }},
+        {"its collider resized",
+         [](SceneObject& wall, SceneObject&, SceneObject&) { wall.FindComponent<BoxCollider2D>()->SetSize({1, 2}); }},
+        {"its collider disabled",
+         [](SceneObject& wall, SceneObject&, SceneObject&) { wall.FindComponent<BoxCollider2D>()->SetEnabled(false); }},
+        {"its area made walkable",
+         [](SceneObject& wall, SceneObject&, SceneObject&) { wall.FindComponent<NavArea>()->walkable = true; }},
+        {"its area disabled",
+         [](SceneObject& wall, SceneObject&, SceneObject&) { wall.FindComponent<NavArea>()->SetEnabled(false); }},
+        {"it went inactive", [](SceneObject& wall, SceneObject&, SceneObject&) { wall.SetActive(false); }},
+        {"an obstacle moved in from elsewhere",
+         [](SceneObject&, SceneObject& holder, SceneObject& elsewhere) { elsewhere.SetParent(&holder, true); }},
+    };
+    for (const Case& c : cases) {
+        Engine local;
+        SceneObject& root = local.CreateObject("Level");
+        NavSurface& own = root.AddComponent<NavSurface>();
+        own.tileSize = 24;
+        auto area = [&](const char* name, SceneObject* parent, Vector2 at, Vector2 size, bool walkable) -> SceneObject& {
+            SceneObject& object = local.CreateObject(name, parent);
+            object.GetTransform().SetPosition({at.x, at.y, 0});
+            object.AddComponent<BoxCollider2D>().SetSize(size);
+            object.AddComponent<NavArea>().walkable = walkable;
+            return object;
+        };
+        area("Ground", &root, {0, 0}, {20, 10}, true);
+        SceneObject& holder = local.CreateObject("Holder", &root);
+        SceneObject& wall = area("Wall", &holder, {0, 0}, {1, 4}, false);
+        SceneObject& elsewhere = area("Crate", nullptr, {4, 0}, {2, 2}, false);
+        own.Build();
+        const unsigned generation = own.Generation();
+        own.Build();
+        EXPECT_EQ(own.Generation(), generation) << c.change << ": nothing changed before it";
+        EXPECT_EQ(own.TilesBuiltLastTime(), 0) << c.change;
+        c.apply(wall, holder, elsewhere);
+        own.Build();
+        EXPECT_GT(own.TilesBuiltLastTime(), 0) << c.change;
+        EXPECT_NE(own.Generation(), generation) << c.change;
+    }
+}
+
 TEST_F(NavigationTest, AgentsKeepWalkingAcrossARebuild) {
     surface.tileSize = 24;
     Area("Ground", {0, 0}, {20, 10}, true);
@@ -266,6 +317,48 @@ TEST_F(NavigationTest, BadSettingsAreLoggedAndClamped) {
     EXPECT_TRUE(log.Contains("NavSurface 'Level': cellSize must be 0.01 to 10, agentRadius 0 to 10 (and at most 250 "
                              "cells) and tileSize 8 to 256; built with 0.150000, 0.250000, 256"));
     EXPECT_TRUE(surface.IsBuilt());
+}
+
+// The settings' ranges alone let a build rasterise billions of cells (the
+// worst took 29 s and 342 MB): the cells of one tile and of the whole build
+// are bounded, and a build beyond them is refused by name before any tile.
+TEST_F(NavigationTest, BuildsBeyondTheirCellBudgetAreRefusedBeforeAnyTile) {
+    struct Case {
+        const char* what;
+        float cellSize;
+        int tileSize;
+        float agentRadius;
+        float ground;
+        const char* refusal;  // empty: builds
+    } cases[] = {
+        {"the worst allowed", 0.01f, 256, 2.5f, 150, "cells, more than 262144; make tileSize smaller"},
+        {"small tiles, wide ground", 0.01f, 256, 0, 150, "cells, more than 67108864 cells in all"},
+        {"a fine mesh of a room", 0.05f, 64, 0.3f, 20, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine scene;
+        SceneObject& root = scene.CreateObject("Level");
+        NavSurface& built = root.AddComponent<NavSurface>();
+        built.cellSize = c.cellSize;
+        built.tileSize = c.tileSize;
+        built.agentRadius = c.agentRadius;
+        SceneObject& ground = scene.CreateObject("Ground", &root);
+        ground.AddComponent<BoxCollider2D>().SetSize({c.ground, c.ground});
+        ground.AddComponent<NavArea>();
+        LogCapture log;
+        built.Build();
+        EXPECT_TRUE(built.IsBuilt());
+        if (*c.refusal) {
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_EQ(log.Lines()[0].text.rfind("NavSurface 'Level': ", 0), 0u) << log.Lines()[0].text;
+            EXPECT_NE(log.Lines()[0].text.find(c.refusal), std::string::npos) << log.Lines()[0].text;
+            EXPECT_EQ(built.TileCount(), 0);
+        } else {
+            EXPECT_EQ(log.Count(LogLevel::Error), 0);
+            EXPECT_GT(built.TileCount(), 0);
+        }
+    }
 }
 
 TEST_F(NavigationTest, TheMeshIsTheSameHoweverManyThreadsBuildIt) {

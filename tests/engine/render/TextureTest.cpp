@@ -92,4 +92,42 @@ TEST(TextureTest, BrokenOrMissingImagesAreErrorsNamingTheFile) {
     EXPECT_NE(missing.Message().find("no sprites/nothing.svg or .png"), std::string::npos) << missing.Message();
 }
 
+// A document that states its size in whole pixels is sized from that
+// statement and rasterized only when its pixels are read; any other is sized
+// by the rasterizer. Both ways must agree with what the rasterizer makes.
+TEST(TextureTest, TheNaturalSizeIsTheRasterizersWhicheverWayItIsRead) {
+    struct Case {
+        const char* size;
+        int width, height;
+        // The natural size is a whole number of document pixels, so a raster
+        // made at that width is the natural raster itself.
+        bool whole;
+    };
+    const Case cases[] = {
+        {R"(width="40" height="20")", 40, 20, true},
+        {R"(width = '40px' height="20px")", 40, 20, true},
+        {R"(height="20" stroke-width="3" width="40")", 40, 20, true},
+        {R"(width="40.5" height="19.2")", 41, 20, false},
+        {R"(width="1in" height="0.5in")", 96, 48, true},
+        {R"(viewBox="0 0 30 10")", 30, 10, true},
+    };
+    for (const Case& c : cases) {
+        const std::string source = std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" )") + c.size +
+                                   R"(><rect x="0" y="0" width="5" height="5" fill="#00FF00"/></svg>)";
+        auto texture = Texture::FromSvg(source, "case.svg");
+        ASSERT_TRUE(texture) << c.size << ": " << texture.Message();
+        EXPECT_EQ((*texture)->Width(), c.width) << c.size;
+        EXPECT_EQ((*texture)->Height(), c.height) << c.size;
+        auto reference = (*texture)->RasterizedAt(c.width);
+        ASSERT_TRUE(reference) << c.size;
+        EXPECT_EQ((*reference)->Width(), c.width) << c.size << ": the rasterizer's own reading";
+        EXPECT_EQ((*reference)->Height(), c.height) << c.size << ": the rasterizer's own reading";
+        if (c.whole) {
+            EXPECT_EQ((*texture)->Pixels(), (*reference)->Pixels()) << c.size;
+        }
+        EXPECT_EQ((*texture)->Pixels().size(), std::size_t(c.width) * c.height * 4) << c.size;
+        EXPECT_EQ((*texture)->PixelAt(0, 0), (Color{0, 1, 0, 1})) << c.size;
+    }
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 // canvas's scaling, and how anchored objects follow a resized screen.
 #include <gtest/gtest.h>
 
+#include "engine/core/StateDump.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/HorizontalBox.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
@@ -95,6 +97,56 @@ TEST_F(UiRectTest, AnchoredObjectsFollowTheScreenWhenItIsResized) {
     EXPECT_EQ(ScreenRectOf("Icon"), (Rect{770, 565, 30, 30}));
     // It keeps its place relative to its anchor, the screen's centre.
     EXPECT_EQ(engine.FindObject("Dragged")->GetTransform().Position().XY(), (Vector2{100 - 240, 200 - 60}));
+}
+
+// The frame's end lays the UI out again only when something it depends on
+// changed; each change here is followed by frames alone, never by an
+// explicit layout, and must show.
+TEST_F(UiRectTest, TheFramesEndFollowsEveryChangeTheLayoutDependsOn) {
+    Load(R"([{"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Corner", "components": [{"type": "UiRect", "anchorMin": [1, 0], "anchorMax": [1, 0],
+        "pivot": [1, 0], "anchoredPosition": [-10, 10], "sizeDelta": [50, 50]}]},
+      {"name": "Row", "components": [
+        {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [0, 20]},
+        {"type": "HorizontalBox", "fitWidthToContent": true}], "children": [
+        {"name": "A", "components": [{"type": "UiRect", "sizeDelta": [20, 20]}]},
+        {"name": "B", "active": false, "components": [{"type": "UiRect", "sizeDelta": [30, 20]}]},
+        {"name": "C", "components": [{"type": "UiRect", "sizeDelta": [20, 20]}]}]}]}])");
+    auto frames = [&] {
+        for (int i = 0; i < 2; ++i) engine.RunFrame(1.0f / 60);
+    };
+    auto x = [&](const char* name) { return engine.FindObject(name)->GetTransform().Position().x; };
+    auto anchored = [&](const char* name) {
+        return DumpObject(*engine.FindObject(name))["components"][0]["fields"]["anchoredPosition"];
+    };
+    frames();
+    EXPECT_FLOAT_EQ(x("C"), 30) << "after A, B inactive";
+
+    renderer.SetScreenSize({800, 600});
+    frames();
+    EXPECT_FLOAT_EQ(x("Corner"), 790) << "the screen's size";
+
+    engine.FindObject("B")->SetActive(true);
+    frames();
+    EXPECT_FLOAT_EQ(x("C"), 60) << "a child turned on joins the row";
+
+    engine.FindObject("A")->FindComponent<UiRect>()->SetEnabled(false);
+    engine.FindObject("Row")->FindComponent<HorizontalBox>()->SetEnabled(false);
+    engine.FindObject("B")->SetActive(false);
+    frames();
+    EXPECT_FLOAT_EQ(x("C"), 60) << "a row turned off no longer arranges";
+
+    engine.FindObject("Corner")->GetTransform().SetPosition({700, 300, 0});
+    frames();
+    EXPECT_EQ(anchored("Corner"), nlohmann::json::array({-100, 300})) << "a move by game code is the new anchored place";
+    renderer.SetScreenSize({1000, 600});
+    frames();
+    EXPECT_FLOAT_EQ(x("Corner"), 900) << "and the place kept when the screen changes";
+
+    engine.FindObject("Corner")->SetParent(engine.FindObject("Row"), true);
+    engine.FindObject("Row")->FindComponent<HorizontalBox>()->SetEnabled(true);
+    frames();
+    EXPECT_FLOAT_EQ(x("Corner"), 20 + 20 + 50) << "a child moved into the row is arranged after A and C, by its right edge";
 }
 
 TEST_F(UiRectTest, ACanvasWithAReferenceResolutionScalesItsUi) {
