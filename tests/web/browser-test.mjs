@@ -97,13 +97,6 @@ async function tapAt(page, point, what) {
   await page.touchscreen.tap(point[0], point[1]);
 }
 
-// Objects do not take a touch tap in the browser yet (a tap on the ground
-// does); until that fault is found, the key and the door are clicked.
-async function clickAt(page, point, what) {
-  if (!point) throw new Error('nothing to click: ' + what);
-  await page.mouse.click(point[0], point[1]);
-}
-
 // A touch drag in small steps, a frame or two apart, as a finger moves.
 async function drag(page, from, to, steps = 12) {
   await page.touchscreen.touchStart(from[0], from[1]);
@@ -115,6 +108,29 @@ async function drag(page, from, to, steps = 12) {
   }
   await sleep(50);
   await page.touchscreen.touchEnd();
+}
+
+// A touch tap on the ground at `target` (world units) walks the hero there.
+// The end of the intro hands the controls over: a tap before that is not
+// taken, so one that moved nothing is made again.
+async function walkTo(page, target) {
+  let standing = null;
+  await until(
+    'the hero to walk to ' + target.join(', '),
+    async () => {
+      const now = (await object(page, 'Player')).position;
+      if (Math.hypot(now[0] - target[0], now[1] - target[1]) < 1.2) return true;
+      if (!standing || Math.hypot(now[0] - standing[0], now[1] - standing[1]) < 1e-3) {
+        const point = await worldPoint(page, target[0], target[1]);
+        if (process.env.TAPQUEST_TEST_LOG) console.log('walk: tap at', point, 'hero at', now);
+        await tapAt(page, point, 'the ground');
+      }
+      standing = now;
+      return false;
+    },
+    25_000,
+    1000,
+  );
 }
 
 async function shot(page, name) {
@@ -208,24 +224,7 @@ async function run(browser, url) {
   const before = await hero();
   const target = [-4, -2.1];
   const walkTiming = await timing(page);
-  // The end of the intro hands the controls over: a tap before that is
-  // not taken, so one that moved nothing is made again.
-  let standing = null;
-  await until(
-    'the hero to walk to the tapped point',
-    async () => {
-      const now = await hero();
-      if (Math.hypot(now[0] - target[0], now[1] - target[1]) < 1.2) return true;
-      if (!standing || Math.hypot(now[0] - standing[0], now[1] - standing[1]) < 1e-3) {
-        const point = await worldPoint(page, target[0], target[1]);
-        await tapAt(page, point, 'the ground');
-      }
-      standing = now;
-      return false;
-    },
-    25_000,
-    1000,
-  );
+  await walkTo(page, target);
   const walked = await timing(page);
   figures.walkFrames = walked.frames - walkTiming.frames;
   figures.walkFrameMs = (walked.frameMs - walkTiming.frameMs) / figures.walkFrames;
@@ -245,15 +244,17 @@ async function run(browser, url) {
       if (!key || !key.activeInHierarchy) return true;
       const now = await hero();
       if (!keyStanding || Math.hypot(now[0] - keyStanding[0], now[1] - keyStanding[1]) < 1e-3)
-        await clickAt(page, await where(page, 'Key'), 'the key');
+        await tapAt(page, await where(page, 'Key'), 'the key');
       keyStanding = now;
       return false;
     },
     25_000,
     1500,
   );
-  // The door lies east, out of view: a tap walks the hero there first.
-  await clickAt(page, await where(page, 'EastDoor'), 'the door');
+  // The door lies east, out of view: a walk east by touch brings it in,
+  // and a tap on it walks the hero there.
+  await walkTo(page, [3, -3.5]);
+  await tapAt(page, await where(page, 'EastDoor'), 'the door');
   let doorStanding = null;
   await until(
     'the hero at the door',
@@ -261,7 +262,7 @@ async function run(browser, url) {
       const now = await hero();
       const still = doorStanding && Math.hypot(now[0] - doorStanding[0], now[1] - doorStanding[1]) < 1e-3;
       doorStanding = now;
-      return still && now[0] > 8;
+      return still && now[0] > 10;
     },
     25_000,
     700,
