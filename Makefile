@@ -1,14 +1,18 @@
 # make run   - install what is missing, build, play the game in a window
 # make test  - install what is missing, build the release, sanitizer and Clang builds, run every test,
 #              then every fuzz target for 30 seconds (at once) under the sanitizers
+# make web   - build the game for the browser into build/web/ (any static web server serves it)
 # make bench - build the release build and run the benchmarks
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps run play test test-fuzz bench build clean
+.PHONY: deps deps-web run play test test-fuzz test-web web bench build clean
 
 deps:
 	@scripts/install-deps
+
+deps-web:
+	@scripts/install-deps web
 
 build: deps
 	@cmake --preset release >/dev/null
@@ -31,6 +35,18 @@ test: deps
 
 test-fuzz: deps
 	scripts/fuzz all 30
+
+# The libraries come from scripts/web-libs (built once, then cached).
+web: deps-web
+	@export NODE_PATH=/usr/share/nodejs; prefix="$$(scripts/web-libs)" && \
+		emcmake cmake --preset web -DCMAKE_PREFIX_PATH="$$prefix" -DCMAKE_FIND_ROOT_PATH="$$prefix" >/dev/null && \
+		cmake --build --preset web -j $(JOBS)
+
+# The browser test: the page played by touch in headless Chromium. Not yet
+# part of make test: it stops where the hero should walk to the door.
+test-web: web
+	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null
+	node tests/web/browser-test.mjs build/web
 
 bench: build
 	build/release/tapquest_bench

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/base/Portable.h"
+
 const char* Usage() {
     return "usage:\n"
            "  tapquest [play] [--scene NAME] [--data DIR] [--save-dir DIR] [--language LANG]\n"
@@ -47,14 +49,10 @@ bool ParseCount(const std::string& text, long long& out) {
     return ec == std::errc() && ptr == end && out >= 0;
 }
 bool ParseSeconds(const std::string& text, double& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && out >= 0 && out <= 3600;
+    return engine::ParseDouble(text.data(), text.data() + text.size(), out) && out >= 0 && out <= 3600;
 }
 bool ParsePositive(const std::string& text, double& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && out > 0;
+    return engine::ParseDouble(text.data(), text.data() + text.size(), out) && out > 0;
 }
 
 // One option or scene name of `solve` at arguments[i]; moves i past a value.

@@ -1,44 +1,32 @@
 #include "game/RemoteConfig.h"
 
-#include <chrono>
-
 #include "engine/base/Files.h"
 #include "engine/base/JsonFile.h"
 #include "engine/base/Log.h"
 #include "engine/object/EngineContext.h"
-#include "engine/net/HttpGet.h"
 
 RemoteConfig::RemoteConfig(engine::EngineContext& engine) : EngineService(engine) {}
 
-RemoteConfig::~RemoteConfig() {
-    if (transfer.valid()) transfer.wait();
-}
+RemoteConfig::~RemoteConfig() { transfer.Wait(); }
 
 void RemoteConfig::FetchConfigs(const Attributes& /*userAttributes*/, const Attributes& /*appAttributes*/) {
     if (fetching) return;
     fetching = true;
     startedAt = engine.Clock().Time();
     const std::string url = engine.GetProject().remoteConfigUrl;
-    if (url.empty()) {
-        std::promise<engine::Result<std::string>> none;
-        none.set_value(engine::MakeError("no remote configuration URL"));
-        transfer = none.get_future();
-        return;
-    }
-    engine::PrepareHttp();
-    transfer = std::async(std::launch::async, [url] { return engine::HttpGet(url, kTimeoutSeconds); });
+    transfer = url.empty() ? engine::HttpTransfer::Failed("no remote configuration URL")
+                           : engine::HttpTransfer::Start(url, kTimeoutSeconds);
 }
 
 void RemoteConfig::Tick(float /*deltaTime*/) {
     if (!fetching) return;
     if (deliveryDelay > 0) {
         if (engine.Clock().Time() - startedAt < deliveryDelay) return;
-        transfer.wait();
-    } else if (transfer.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-        return;
+        transfer.Wait();
     }
+    if (!transfer.Done()) return;
     fetching = false;
-    Complete(transfer.get());
+    Complete(transfer.Take());
 }
 
 engine::Result<nlohmann::json> RemoteConfig::ReadSettings(const std::string& text, const std::string& label) {

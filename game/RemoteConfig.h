@@ -1,7 +1,7 @@
 #pragma once
 // The game's remote configuration: a JSON object of settings fetched over
-// HTTP(S) from the project's remoteConfigUrl on a background thread, so no
-// frame waits for the network. The result is taken on the main thread in the
+// HTTP(S) from the project's remoteConfigUrl while the frames go on
+// (engine/net/HttpTransfer.h), so no frame waits for the network. The result is taken on the main thread in the
 // scheduling step and announced on fetchCompleted with its origin:
 //   0  defaults: nothing fetched and nothing cached
 //   1  cached: the fetch failed (or there is no URL), values of an earlier run
@@ -11,12 +11,12 @@
 // Headless runs set deliveryDelay: the result is then handed over exactly
 // that much game time after the fetch began, waiting there for the transfer
 // if it is still running, so the run's log is the same frame by frame.
-#include <future>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Result.h"
+#include "engine/net/HttpTransfer.h"
 #include "engine/object/EngineService.h"
 #include "engine/sched/Subject.h"
 
@@ -62,6 +62,6 @@ private:
 
     bool fetching = false;
     double startedAt = 0;
-    std::future<engine::Result<std::string>> transfer;
+    engine::HttpTransfer transfer;
     nlohmann::json values = nlohmann::json::object();
 };

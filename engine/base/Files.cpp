@@ -14,6 +14,7 @@ namespace engine {
 
 namespace {
 WriteFaultHook writeFaultHook = nullptr;
+WrittenHook writtenHook = nullptr;
 constexpr std::size_t kChunk = 64 * 1024;
 // Links followed to the file a write replaces, as the system's own limit.
 constexpr int kMaxLinks = 40;
@@ -110,6 +111,8 @@ Result<void> FlushFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 void SetWriteFaultHook(WriteFaultHook hook) { writeFaultHook = hook; }
+
+void SetWrittenHook(WrittenHook hook) { writtenHook = hook; }
 
 Result<std::string> ReadTextFile(const std::filesystem::path& path, std::size_t maxBytes) {
     return ReadWhole<std::string>(path, maxBytes);
@@ -211,6 +214,7 @@ Result<void> WriteFileAtomically(const std::filesystem::path& path, const void* 
     }
     auto flushed = FlushFolder(folder);
     if (!flushed) return MakeError(path.string() + ": " + flushed.Message());
+    if (writtenHook) writtenHook(target);
     return {};
 }
 

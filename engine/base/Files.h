@@ -45,6 +45,11 @@ inline Result<void> WriteFileAtomically(const std::filesystem::path& path, const
     return WriteFileAtomically(path, text.data(), text.size(), turns);
 }
 
+// When set, called after every successful WriteFileAtomically with the
+// file written. The browser build keeps its persistent folder in memory and
+// copies it to the browser's storage from here.
+using WrittenHook = void (*)(const std::filesystem::path& file);
+void SetWrittenHook(WrittenHook hook);
 // The file WriteFileAtomically would replace for `path` (its links
 // followed), or the refusal when that is not a regular file.
 Result<std::filesystem::path> ReplaceableTarget(const std::filesystem::path& path);

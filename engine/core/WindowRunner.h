@@ -36,7 +36,8 @@ struct WindowOptions {
 };
 
 // Opens the window and runs until it is closed or the game asks to quit
-// (Engine::RequestQuit). Mouse and touch become pointer input, Escape the
+// (Engine::RequestQuit). Mouse and fingers become the one pointer
+// (SdlPointerEvents.h: the first finger holds it until every finger is up), Escape the
 // back key (BackKey.h), F1 toggles the debug overlay, F11 full
 // screen, - and + lower and raise the volume, Tab and Enter move and press
 // the UI focus, the mouse wheel scrolls scroll views; the cursor is a hand

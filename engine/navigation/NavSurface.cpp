@@ -12,6 +12,7 @@
 
 #include "engine/object/EngineContext.h"
 #include "engine/base/Log.h"
+#include "engine/base/Threads.h"
 #include "engine/object/SceneObject.h"
 #include "engine/navigation/NavArea.h"
 #include "engine/navigation/Navigation.h"
@@ -301,7 +302,7 @@ void NavSurface::Build() {
 
 void NavSurface::RunJobs(std::vector<TileJob>& jobs, const NavBuildSettings& settings) {
     unsigned lanes = buildThreads > 0 ? static_cast<unsigned>(buildThreads) : std::thread::hardware_concurrency();
-    lanes = std::clamp(lanes, 1u, kMaxBuildThreads);
+    lanes = TQ_THREADS ? std::clamp(lanes, 1u, kMaxBuildThreads) : 1u;
     // A tile's result depends on its inputs only, not on which lane builds it.
     auto build = [&](unsigned lane, std::size_t index) {
         TileJob& job = jobs[index];

@@ -210,7 +210,7 @@ private:
 
     ParsedStream& stream;
     const ReaderLimits& limits;
-    std::pmr::vector<MemberView> members;  // of the root class
+    pmr::vector<MemberView> members;  // of the root class
     std::size_t listElements = 0;
     std::size_t textBytes = 0;
 };
@@ -258,7 +258,7 @@ Root Copy(const RootView& view) {
 
 NrbfReader::NrbfReader(ReadOptions options) : options(std::move(options)) {}
 
-Result<StreamView> NrbfReader::ReadView(std::span<const std::uint8_t> stream, std::pmr::memory_resource& memory) const {
+Result<StreamView> NrbfReader::ReadView(std::span<const std::uint8_t> stream, pmr::memory_resource& memory) const {
     auto parsed = RecordParser(stream, options, memory).Parse();
     if (!parsed) return parsed.TakeError();
     return GraphBuilder(*parsed, options.limits).Build();

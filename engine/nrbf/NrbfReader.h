@@ -20,7 +20,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory_resource>
+#include "engine/base/Portable.h"
 #include <optional>
 #include <span>
 #include <string>
@@ -55,16 +55,16 @@ struct ReadOptions {
 // valid.
 class StreamView {
 public:
-    StreamView(RootView root, std::pmr::vector<std::optional<std::string_view>> elements,
-               std::pmr::vector<MemberView> members)
+    StreamView(RootView root, pmr::vector<std::optional<std::string_view>> elements,
+               pmr::vector<MemberView> members)
         : elements(std::move(elements)), members(std::move(members)), root(root) {}
 
     const RootView& Root() const { return root; }
 
 private:
     // What the root's spans point into; a vector keeps its buffer when moved.
-    std::pmr::vector<std::optional<std::string_view>> elements;
-    std::pmr::vector<MemberView> members;
+    pmr::vector<std::optional<std::string_view>> elements;
+    pmr::vector<MemberView> members;
     RootView root;
 };
 
@@ -77,11 +77,11 @@ public:
     ReadScratch(const ReadScratch&) = delete;
     ReadScratch& operator=(const ReadScratch&) = delete;
 
-    std::pmr::memory_resource& Memory() { return resource; }
+    pmr::memory_resource& Memory() { return resource; }
 
 private:
     alignas(std::max_align_t) std::array<std::byte, 48 << 10> buffer;
-    std::pmr::monotonic_buffer_resource resource;
+    MonotonicBufferResource resource;
 };
 
 class NrbfReader {
@@ -97,7 +97,7 @@ public:
     // copying a string: for callers that copy what they keep into their own
     // types. The reader's tables take their memory from `memory` (usually a
     // ReadScratch), which must outlive the result.
-    Result<StreamView> ReadView(std::span<const std::uint8_t> stream, std::pmr::memory_resource& memory) const;
+    Result<StreamView> ReadView(std::span<const std::uint8_t> stream, pmr::memory_resource& memory) const;
 
 private:
     ReadOptions options;

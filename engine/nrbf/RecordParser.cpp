@@ -37,7 +37,7 @@ std::string Quote(std::string_view text) {
 }
 
 RecordParser::RecordParser(std::span<const std::uint8_t> bytes, const ReadOptions& options,
-                           std::pmr::memory_resource& memory)
+                           pmr::memory_resource& memory)
     : in(bytes), options(options), stream(&memory), metadata(&memory), pendingValues(&memory),
       recordsLeft(options.limits.maxObjects) {
     // Object records take 6 bytes and more, and so do array elements but

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <memory_resource>
+#include "engine/base/Portable.h"
 #include <optional>
 #include <span>
 #include <string>
@@ -78,23 +78,23 @@ struct ParsedObject {
 
 // Its tables take their memory from the reader's caller (NrbfReader::ReadView).
 struct ParsedStream {
-    explicit ParsedStream(std::pmr::memory_resource* memory)
+    explicit ParsedStream(pmr::memory_resource* memory)
         : objects(memory), holders(memory), values(memory), elements(memory), elementReferences(memory),
           classes(memory), members(memory), libraries(memory), positionById(memory), byId(memory) {}
 
     std::int32_t rootId = 0;
-    std::pmr::vector<ParsedObject> objects;  // in stream order
+    pmr::vector<ParsedObject> objects;  // in stream order
     // The positions of the classes and arrays among them, the few objects
     // that hold references, in stream order.
-    std::pmr::vector<std::uint32_t> holders;
-    std::pmr::vector<RawValue> values;       // class member values
+    pmr::vector<std::uint32_t> holders;
+    pmr::vector<RawValue> values;       // class member values
     // String array elements: the text, or nullopt for null (and, until the
     // second pass, for a reference).
-    std::pmr::vector<std::optional<std::string_view>> elements;
-    std::pmr::vector<ElementReference> elementReferences;
-    std::pmr::vector<ClassInfo> classes;  // the class metadata records
-    std::pmr::vector<MemberInfo> members;
-    std::pmr::unordered_map<std::int32_t, std::string_view> libraries;  // id -> library name
+    pmr::vector<std::optional<std::string_view>> elements;
+    pmr::vector<ElementReference> elementReferences;
+    pmr::vector<ClassInfo> classes;  // the class metadata records
+    pmr::vector<MemberInfo> members;
+    pmr::unordered_map<std::int32_t, std::string_view> libraries;  // id -> library name
 
     const ClassInfo& ClassOf(const ParsedObject& object) const { return classes[object.classIndex]; }
     const MemberInfo& Member(const ClassInfo& info, std::size_t member) const {
@@ -109,8 +109,8 @@ struct ParsedStream {
     // pairs, sorted.
     static constexpr std::uint32_t kNoObject = static_cast<std::uint32_t>(-1);
     std::int64_t firstId = 0;
-    std::pmr::vector<std::uint32_t> positionById;  // of id firstId + i, or kNoObject
-    std::pmr::vector<std::pair<std::int32_t, std::uint32_t>> byId;
+    pmr::vector<std::uint32_t> positionById;  // of id firstId + i, or kNoObject
+    pmr::vector<std::pair<std::int32_t, std::uint32_t>> byId;
 };
 
 // Names a stream-supplied text in an error message: quoted, shortened, with
@@ -119,7 +119,7 @@ std::string Quote(std::string_view text);
 
 class RecordParser {
 public:
-    RecordParser(std::span<const std::uint8_t> bytes, const ReadOptions& options, std::pmr::memory_resource& memory);
+    RecordParser(std::span<const std::uint8_t> bytes, const ReadOptions& options, pmr::memory_resource& memory);
 
     Result<ParsedStream> Parse();
 
@@ -150,11 +150,11 @@ private:
     const ReadOptions& options;
     ParsedStream stream;
     // Class metadata by the id of the record that carried it, for ClassWithId.
-    std::pmr::unordered_map<std::int32_t, std::uint32_t> metadata;
+    pmr::unordered_map<std::int32_t, std::uint32_t> metadata;
     // The member values of the classes being read, innermost last: a member
     // may hold a class of its own, and each class's values go to
     // stream.values in one piece once it is read.
-    std::pmr::vector<RawValue> pendingValues;
+    pmr::vector<RawValue> pendingValues;
     std::size_t arrayElements = 0;
     std::size_t recordsLeft;  // objects and libraries the limit still allows
     // The range of the object ids, for the index.

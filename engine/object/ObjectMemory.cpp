@@ -28,7 +28,7 @@ constexpr bool kPlainHeap = false;
 // ten thousand objects more than the rest of its teardown.) Memory goes back
 // to the system only with the process; what a class keeps is what it held at
 // most at once.
-class ObjectPool final : public std::pmr::memory_resource {
+class ObjectPool final : public pmr::memory_resource {
 public:
     static constexpr std::size_t kGranule = 16;
     static constexpr std::size_t kLargest = 1024;
@@ -73,7 +73,7 @@ private:
         sizeClass.free = block;
     }
 
-    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+    bool do_is_equal(const pmr::memory_resource& other) const noexcept override { return this == &other; }
 
     static std::size_t Class(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kGranule; }
 
@@ -82,8 +82,8 @@ private:
 
 }  // namespace
 
-std::pmr::memory_resource& ObjectMemory() {
-    if constexpr (kPlainHeap) return *std::pmr::new_delete_resource();
+pmr::memory_resource& ObjectMemory() {
+    if constexpr (kPlainHeap) return *pmr::new_delete_resource();
     // Never destroyed: objects held by other statics may be released after
     // every static of this file is gone.
     static auto* pool = new ObjectPool();
@@ -95,7 +95,7 @@ void* AllocateObject(std::size_t bytes) { return ObjectMemory().allocate(bytes, 
 void ReleaseObject(void* memory, std::size_t bytes) { ObjectMemory().deallocate(memory, bytes, alignof(std::max_align_t)); }
 
 std::shared_ptr<LifeToken> MakeLifeToken() {
-    return std::allocate_shared<LifeToken>(std::pmr::polymorphic_allocator<LifeToken>(&ObjectMemory()));
+    return std::allocate_shared<LifeToken>(pmr::polymorphic_allocator<LifeToken>(&ObjectMemory()));
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <memory>
-#include <memory_resource>
+#include "engine/base/Portable.h"
 
 #include "engine/base/Ref.h"
 
@@ -15,7 +15,7 @@ namespace engine {
 // scene file's own parse has just cut into pieces. Objects are made and
 // released on the main thread only. Sanitizer builds use the plain heap, so
 // that a use after release is still caught.
-std::pmr::memory_resource& ObjectMemory();
+pmr::memory_resource& ObjectMemory();
 
 // A block of that memory for an object or a component: what their classes'
 // own operator new and delete take and give back.

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <tuple>
 #include <utility>
 
+#include "engine/base/Portable.h"
 #include "engine/object/ObjectInternals.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/TransformWatch.h"
@@ -32,8 +32,8 @@ Quaternion EulerKeepingYX(Vector3 degrees, float s, float c) {
         Quaternion yx = Quaternion::AngleAxis(0, {0, 1, 0}) * Quaternion::AngleAxis(0, {1, 0, 0});
     };
     thread_local Kept kept;
-    if (std::bit_cast<std::uint32_t>(degrees.x) != std::bit_cast<std::uint32_t>(kept.x) ||
-        std::bit_cast<std::uint32_t>(degrees.y) != std::bit_cast<std::uint32_t>(kept.y)) {
+    if (BitCast<std::uint32_t>(degrees.x) != BitCast<std::uint32_t>(kept.x) ||
+        BitCast<std::uint32_t>(degrees.y) != BitCast<std::uint32_t>(kept.y)) {
         kept.x = degrees.x;
         kept.y = degrees.y;
         kept.yx = Quaternion::AngleAxis(degrees.y, {0, 1, 0}) * Quaternion::AngleAxis(degrees.x, {1, 0, 0});

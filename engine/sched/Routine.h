@@ -25,7 +25,7 @@
 //
 // Waiting and resuming allocate nothing; only the start allocates the frame.
 // An exception that leaves the body is logged as an error and ends the routine.
-#include <coroutine>
+#include "engine/base/Portable.h"
 #include <exception>
 #include <memory>
 #include <type_traits>
@@ -42,7 +42,7 @@ class Component;
 class [[nodiscard]] Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine(Routine&& other) noexcept : frame(std::exchange(other.frame, {})) {}
     Routine& operator=(Routine&&) = delete;
@@ -57,7 +57,7 @@ private:
         RoutineState* state;
 
         bool await_ready() { return !state->stopRequested && wait.IsOver(); }
-        void await_suspend(std::coroutine_handle<>) {
+        void await_suspend(coro::coroutine_handle<>) {
             state->wait = PendingWait{};
             wait.Describe(state->wait);
             state->BeginWait();
@@ -88,13 +88,17 @@ private:
         }
 
         bool await_ready() const noexcept { return !child; }
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<> caller) {
-            if (state->stopRequested) return std::noop_coroutine();
+        // The hand-overs between caller and callee go through the runner
+        // (RoutineState::handOver), not by returning the next handle here:
+        // that needs tail calls, which the browser build's WebAssembly
+        // does not have.
+        void await_suspend(coro::coroutine_handle<> caller) {
+            if (state->stopRequested) return;
             promise_type& callee = child.promise();
             callee.state = state;
             callee.caller = caller;
             state->leaf = child;
-            return child;
+            state->handOver = true;
         }
         void await_resume() const {
             if (child && child.promise().error) std::rethrow_exception(child.promise().error);
@@ -103,14 +107,14 @@ private:
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle done) noexcept {
+        void await_suspend(Handle done) noexcept {
             promise_type& promise = done.promise();
             if (promise.caller) {
                 promise.state->leaf = promise.caller;
-                return promise.caller;
+                promise.state->handOver = true;
+                return;
             }
             promise.state->finished = true;
-            return std::noop_coroutine();
         }
         void await_resume() const noexcept {}
     };
@@ -119,11 +123,11 @@ public:
     struct promise_type {
         RoutineState* state = nullptr;
         // Set when this routine was called by another one (co_await Child()).
-        std::coroutine_handle<> caller;
+        coro::coroutine_handle<> caller;
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() const noexcept { return {}; }
+        coro::suspend_always initial_suspend() const noexcept { return {}; }
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() {

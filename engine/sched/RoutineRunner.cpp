@@ -107,7 +107,10 @@ bool RoutineRunner::OwnerLive(const RoutineState& routine) {
 
 void RoutineRunner::Resume(RoutineState& routine) {
     routine.running = true;
-    routine.leaf.resume();
+    do {
+        routine.handOver = false;
+        routine.leaf.resume();
+    } while (routine.handOver);
     routine.running = false;
     if (routine.finished || routine.stopRequested) End(routine);
 }

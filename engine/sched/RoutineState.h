@@ -1,7 +1,7 @@
 #pragma once
 // The run-time record of one started routine. Its runner owns it; handles
 // and waits see it through weak pointers. Not for use outside engine/sched.
-#include <coroutine>
+#include "engine/base/Portable.h"
 #include <exception>
 
 #include "engine/base/GameClock.h"
@@ -18,9 +18,12 @@ struct RoutineState {
     const GameClock* clock = nullptr;
     Ref<Component> owner;
     // The outermost frame owns the frames of the routines it calls.
-    std::coroutine_handle<> root;
+    coro::coroutine_handle<> root;
     // The innermost frame: the one suspended on `wait`.
-    std::coroutine_handle<> leaf;
+    coro::coroutine_handle<> leaf;
+    // Set by a frame that suspended to let `leaf` go on at once (a call
+    // into a child routine, or a child's return to its caller).
+    bool handOver = false;
     PendingWait wait;
     std::exception_ptr error;
     bool running = false;

@@ -18,7 +18,7 @@
 // Tasks are not tied to any object and keep running when their Task handles
 // are dropped; code that resumes after a wait must check its Ref handles.
 // Tasks that still wait when the engine shuts down are released unfinished.
-#include <coroutine>
+#include "engine/base/Portable.h"
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -87,7 +87,7 @@ private:
         PendingWait pending;
 
         bool await_ready() { return wait.IsOver(); }
-        void await_suspend(std::coroutine_handle<> frame) {
+        void await_suspend(coro::coroutine_handle<> frame) {
             wait.Describe(pending);
             TaskRunner::SuspendOnCurrentEngine(frame, pending);
         }
@@ -99,7 +99,7 @@ private:
         Task<U> task;
 
         bool await_ready() const noexcept { return !task.state || task.state->done; }
-        void await_suspend(std::coroutine_handle<> frame) { task.state->awaiting.push_back(frame); }
+        void await_suspend(coro::coroutine_handle<> frame) { task.state->awaiting.push_back(frame); }
         U await_resume() const {
             TQ_ASSERT(task.state, "co_await on an empty Task");
             return task.Value();
@@ -115,11 +115,11 @@ public:
         }
 
         Task get_return_object() { return Task(state); }
-        std::suspend_never initial_suspend() const noexcept { return {}; }
+        coro::suspend_never initial_suspend() const noexcept { return {}; }
         auto final_suspend() const noexcept {
             struct FinalAwaiter {
                 bool await_ready() const noexcept { return false; }
-                void await_suspend(std::coroutine_handle<promise_type> frame) const noexcept {
+                void await_suspend(coro::coroutine_handle<promise_type> frame) const noexcept {
                     // The result lives in the shared state, so the frame can go
                     // now; then the waiting tasks continue.
                     std::shared_ptr<TaskState<T>> finished = frame.promise().state;

@@ -14,13 +14,13 @@ TaskRunner::~TaskRunner() {
     for (Entry& entry : all) entry.frame.destroy();
 }
 
-void TaskRunner::Suspend(std::coroutine_handle<> frame, PendingWait wait) {
+void TaskRunner::Suspend(coro::coroutine_handle<> frame, PendingWait wait) {
     wait.frame = clock.FrameCount();
     wait.resumeAt = clock.Time() + wait.seconds;
     waiting.push_back({frame, wait});
 }
 
-void TaskRunner::SuspendOnCurrentEngine(std::coroutine_handle<> frame, const PendingWait& wait) {
+void TaskRunner::SuspendOnCurrentEngine(coro::coroutine_handle<> frame, const PendingWait& wait) {
     Scheduler::Of(EngineContext::Current()).GetTasks().Suspend(frame, wait);
 }
 

@@ -2,7 +2,7 @@
 // Holds the async tasks (Task.h) of one engine that wait on a wait of
 // Waits.h and resumes them, in the order they began to wait, once the wait
 // is over. A waiting task's frame belongs to the runner.
-#include <coroutine>
+#include "engine/base/Portable.h"
 #include <cstddef>
 #include <vector>
 
@@ -20,16 +20,16 @@ public:
     TaskRunner& operator=(const TaskRunner&) = delete;
 
     // Takes over `frame` until `wait` is over; wait.context must live as long.
-    void Suspend(std::coroutine_handle<> frame, PendingWait wait);
+    void Suspend(coro::coroutine_handle<> frame, PendingWait wait);
     // The same on the current engine's runner.
-    static void SuspendOnCurrentEngine(std::coroutine_handle<> frame, const PendingWait& wait);
+    static void SuspendOnCurrentEngine(coro::coroutine_handle<> frame, const PendingWait& wait);
     // Frame step 5.
     void Tick();
     std::size_t WaitingCount() const { return waiting.size(); }
 
 private:
     struct Entry {
-        std::coroutine_handle<> frame;
+        coro::coroutine_handle<> frame;
         PendingWait wait;
     };
 

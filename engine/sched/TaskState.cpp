@@ -19,15 +19,15 @@ TaskStateBase::~TaskStateBase() {
 }
 
 void TaskStateBase::ResumeAwaiting() {
-    std::vector<std::coroutine_handle<>> frames = std::move(awaiting);
+    std::vector<coro::coroutine_handle<>> frames = std::move(awaiting);
     awaiting.clear();
-    for (std::coroutine_handle<> frame : frames) frame.resume();
+    for (coro::coroutine_handle<> frame : frames) frame.resume();
 }
 
 void TaskStateBase::CancelAwaiting() {
-    std::vector<std::coroutine_handle<>> frames = std::move(awaiting);
+    std::vector<coro::coroutine_handle<>> frames = std::move(awaiting);
     awaiting.clear();
-    for (std::coroutine_handle<> frame : frames) frame.destroy();
+    for (coro::coroutine_handle<> frame : frames) frame.destroy();
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // The shared state of an async task (Task.h): kept by the task's frame while
 // it runs and by every Task handle. Not for use outside engine/sched.
-#include <coroutine>
+#include "engine/base/Portable.h"
 #include <exception>
 #include <optional>
 #include <vector>
@@ -26,7 +26,7 @@ public:
     std::exception_ptr error;
     bool observed = false;
     // Suspended frames waiting on this task; owned here until resumed.
-    std::vector<std::coroutine_handle<>> awaiting;
+    std::vector<coro::coroutine_handle<>> awaiting;
 };
 
 template <class T>

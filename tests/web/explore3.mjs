@@ -1,0 +1,16 @@
+import puppeteer from 'puppeteer-core';
+import http from 'node:http'; import fs from 'node:fs'; import path from 'node:path';
+const root = '/work/wt/web/build/web';
+const types = {'.html':'text/html','.js':'text/javascript','.css':'text/css','.wasm':'application/wasm','.data':'application/octet-stream'};
+const server = http.createServer((q, r) => { const f = path.join(root, decodeURIComponent(new URL(q.url,'http://x').pathname)); 
+  fs.readFile(f, (e, b) => { if (e) { r.writeHead(404); r.end(); return; } r.writeHead(200, {'content-type': types[path.extname(f)]||'application/octet-stream'}); r.end(b); }); });
+await new Promise(ok => server.listen(0, '127.0.0.1', ok));
+const url = `http://127.0.0.1:${server.address().port}/index.html`;
+const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args: ['--no-first-run','--disable-background-networking','--disable-component-update','--disable-sync','--disable-quic','--no-sandbox']});
+const page = await browser.newPage();
+await page.setViewport({width: 844, height: 390, hasTouch: true, isMobile: true, deviceScaleFactor: 2});
+await page.goto(url);
+await page.waitForFunction(() => window.tapquest && window.tapquest.ready, {timeout: 30000});
+await new Promise(r => setTimeout(r, 1000));
+console.log(JSON.stringify(await page.evaluate(() => tapquest.state().scenes[0].objects.filter(o => o.path === 'Menu/NewGame' || o.path === 'Menu'))));
+await browser.close(); server.close();
