@@ -35,6 +35,9 @@ SdlAudioBackend::SdlAudioBackend(std::function<std::string()> openDevice) {
 #if TQ_THREADS
     opener = std::thread([this, openDevice = std::move(openDevice)] {
         openFailure = openDevice();
+        // SDL keeps its error text in storage of the calling thread, which
+        // only threads SDL made free by themselves.
+        SDL_TLSCleanup();
         opened.store(true, std::memory_order_release);
     });
 #else
