@@ -101,11 +101,7 @@ void Engine::RunFirstFrameSteps() {
     for (std::size_t i = 0; i < firstFrameQueue.size(); ++i) {
         Component* component = firstFrameQueue[i];
         if (!component) continue;
-        component->queuedForFirstFrame = false;
-        component->firstFrameSlot = Component::kNoSlot;
-        if (component->started || !component->live || component->destroyPending) continue;
-        component->SetStarted();
-        component->OnFirstFrame();
+        ComponentAccess::RunFirstFrame(*component);
     }
     firstFrameQueue.clear();
     runningFirstFrameSteps = false;
@@ -124,7 +120,7 @@ void Engine::ForEachStartedLive(HookList list, Hook hook) {
     const std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = components[i];
-        if (component && component->stepping) hook(*component);
+        if (component && ComponentAccess::IsStepping(*component)) hook(*component);
     }
 }
 
@@ -136,7 +132,7 @@ void Engine::RunFixedSteps(float deltaTime) {
         fixedAccumulator -= step;
         ++steps;
         clock.SetInFixedStep(true);
-        ForEachStartedLive(kFixedStepList, [](Component& c) { c.OnFixedStep(); });
+        ForEachStartedLive(kFixedStepList, [](Component& c) { ComponentAccess::FixedStep(c); });
         ForEachService([this](EngineService& service) { service.PhysicsStep(clock.FixedStep()); });
         clock.SetInFixedStep(false);
     }
@@ -149,9 +145,9 @@ void Engine::RunFrame(float deltaTime) {
     RunFirstFrameSteps();                                                   // 1
     RunFixedSteps(deltaTime);                                               // 2
     ForEachService([](EngineService& service) { service.ProcessInput(); });                // 3
-    ForEachStartedLive(kFrameList, [](Component& c) { c.OnFrame(); });       // 4
+    ForEachStartedLive(kFrameList, [](Component& c) { ComponentAccess::Frame(c); });       // 4
     ForEachService([deltaTime](EngineService& service) { service.Tick(deltaTime); });     // 5
-    ForEachStartedLive(kAfterFrameList, [](Component& c) { c.OnAfterFrame(); });  // 6
+    ForEachStartedLive(kAfterFrameList, [](Component& c) { ComponentAccess::AfterFrame(c); });  // 6
     ProcessSceneLoads();                                                    // 7
     ProcessDestroyQueue();                                                  // 8
     ForEachService([](EngineService& service) { service.EndOfFrame(); });
@@ -211,112 +207,16 @@ void Engine::ActivateLoadedScene(std::unique_ptr<Scene> scene) {
     scenes.clear();
     for (auto& old : unloading) {
         std::vector<SceneObject*> roots;
-        for (const auto& root : old->roots) roots.push_back(root.get());
+        for (const auto& root : old->Roots()) roots.push_back(root.get());
         DestroyNow(roots);
     }
     // Scenes loaded one after another without a frame between them (tools,
     // tests) would otherwise keep an empty entry per unloaded component.
-    if (!runningFirstFrameSteps) {
-        std::erase(firstFrameQueue, nullptr);
-        for (std::size_t i = 0; i < firstFrameQueue.size(); ++i)
-            firstFrameQueue[i]->firstFrameSlot = static_cast<std::uint32_t>(i);
-    }
+    if (!runningFirstFrameSteps) CompactFirstFrameQueue();
     activeScene = scene.get();
     scenes.push_back(std::move(scene));
-    activeScene->SetLive(true);
+    SceneAccess::SetLive(*activeScene, true);
     activeSceneChanged.Invoke(previousName, *activeScene);
-}
-
-void Engine::DestroyNow(const std::vector<SceneObject*>& roots) {
-    // Disable steps for every object of the trees, then destroy steps, then
-    // release. Each step is one pass, and a step only visits what it has to
-    // do something with: a large scene does not fit the caches.
-    std::vector<SceneObject*> subtree;
-    subtree.reserve(roots.size());
-    std::vector<SceneObject*> pending;
-    ObjectPrefetch::ForEach(roots, 2, [&](SceneObject* root) {
-        // Depth first, each object before its children, children in order.
-        pending.push_back(root);
-        while (!pending.empty()) {
-            SceneObject* o = pending.back();
-            pending.pop_back();
-            o->destroyPending = true;
-            subtree.push_back(o);
-            for (auto child = o->children.rbegin(); child != o->children.rend(); ++child)
-                pending.push_back(child->get());
-        }
-    });
-    NoteContentChanged();
-    std::vector<Component*> destroySteps;
-    ObjectPrefetch::ForEach(subtree, ObjectPrefetch::kAllStages, [&](SceneObject* o) {
-        o->activeInHierarchy = false;
-        for (const auto& component : o->components) {
-            component->Deactivate();
-            if (component->created && (component->hooks & kHookDestroyed)) destroySteps.push_back(component.get());
-        }
-    });
-    for (Component* component : destroySteps) component->OnDestroyed();
-
-    // Releasing a root releases its subtree, and releasing an object
-    // unregisters its components and empties every handle to it, so only
-    // the roots are marked here. An object that was never placed is owned by
-    // its builder and released later: its tree reads as gone from now, every
-    // destroy step having run. Each list that holds released objects is
-    // closed up once (an unloaded scene releases all its roots in one pass).
-    std::vector<SceneObject*> parents;
-    std::vector<Scene*> holders;
-    std::size_t rootsOfOneScene = 0;
-    bool unplaced = false;
-    ObjectPrefetch::ForEach(roots, 2, [&](SceneObject* root) {
-        if (root->parent) {
-            if (parents.empty() || parents.back() != root->parent) parents.push_back(root->parent);
-        } else if (root->scene) {
-            if (holders.empty() || holders.back() != root->scene) holders.push_back(root->scene);
-            ++rootsOfOneScene;
-        } else {
-            unplaced = true;
-        }
-        root->life.reset();
-    });
-    if (unplaced) {
-        for (SceneObject* o : subtree) {
-            for (const auto& component : o->components) {
-                component->SetDestroyPending();
-                UnregisterComponent(*component);
-                component->life.reset();
-            }
-            o->life.reset();
-        }
-    }
-    auto released = [](const std::unique_ptr<SceneObject>& object) { return !object->life; };
-    std::sort(parents.begin(), parents.end());
-    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
-    for (SceneObject* parent : parents) std::erase_if(parent->children, released);
-    std::sort(holders.begin(), holders.end());
-    holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
-    if (holders.size() == 1 && parents.empty() && !unplaced && rootsOfOneScene == holders[0]->roots.size()) {
-        // A whole scene: its roots are released in order, the objects ahead
-        // asked for from memory.
-        Scene& scene = *holders[0];
-        ObjectPrefetch::ForEach(scene.roots, ObjectPrefetch::kAllStages,
-                                       [](std::unique_ptr<SceneObject>& root) { root.reset(); });
-        scene.roots.clear();
-        return;
-    }
-    for (Scene* scene : holders) std::erase_if(scene->roots, released);
-}
-
-void Engine::DestroyComponentNow(Component& component) {
-    NoteContentChanged();
-    component.Deactivate();
-    if (component.created) component.OnDestroyed();
-    UnregisterComponent(component);
-    component.life.reset();
-    SceneObject& owner = *component.owner;
-    auto& list = owner.components;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
-    if (it != list.end()) list.erase(it);
-    owner.RecountComponentHooks();
 }
 
 void Engine::ProcessDestroyQueue() {
@@ -331,22 +231,6 @@ void Engine::ProcessDestroyQueue() {
         for (const Ref<SceneObject>& ref : objects)
             if (SceneObject* object = ref.Get()) DestroyNow({object});
     }
-}
-
-void Engine::CompactComponentList() {
-    if (!hookListsHaveHoles) return;
-    for (int list = 0; list < kHookListCount; ++list) {
-        std::vector<Component*>& components = hookLists[list];
-        std::size_t write = 0;
-        for (std::size_t read = 0; read < components.size(); ++read) {
-            Component* component = components[read];
-            if (!component) continue;
-            component->hookSlots[list] = static_cast<std::uint32_t>(write);
-            components[write++] = component;
-        }
-        components.resize(write);
-    }
-    hookListsHaveHoles = false;
 }
 
 }  // namespace engine

@@ -47,10 +47,7 @@ private:
     void ForEachStartedLive(HookList list, Hook hook);
     void ProcessSceneLoads();
     void ActivateLoadedScene(std::unique_ptr<Scene> scene);
-    void DestroyNow(const std::vector<SceneObject*>& roots);
-    void DestroyComponentNow(Component& component);
     void ProcessDestroyQueue();
-    void CompactComponentList();
     // Calls `hook` on every service in ServiceOrder(); a service made during
     // the pass is called in it when it comes after the one that made it.
     template <class Hook>

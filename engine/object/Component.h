@@ -101,11 +101,12 @@ protected:
     virtual void OnCollisionEnded(const Collision2D&) {}
 
 private:
+    // The object model's own classes; the frame loop and the physics, which
+    // sit above it, go through ComponentAccess (ObjectInternals.h).
     friend class SceneObject;
-    friend class Engine;
     friend class EngineContext;
-    friend class Physics2D;
     friend class ObjectBuilder;
+    friend class ComponentAccess;
 
     void Activate();
     void Deactivate();

@@ -135,6 +135,17 @@ protected:
     // Empties the component's slots; the lists are closed up at the end of the frame.
     void UnregisterComponent(Component& component);
     void QueueFirstFrame(Component& component);
+    // Closes up the hook lists (at the end of a frame) and the first-frame
+    // queue (outside its step: the step reads it by index), new slots noted.
+    void CompactComponentList();
+    void CompactFirstFrameQueue();
+
+    // Teardown at once of the trees of `roots`: the disable steps of every
+    // object, then the destroy steps, then the release (docs/architecture.md).
+    // Handles to the trees read as none afterwards.
+    void DestroyNow(const std::vector<SceneObject*>& roots);
+    // The disable and destroy steps of one component, then its release.
+    void DestroyComponentNow(Component& component);
 
     EngineConfig config;
     Project project;

@@ -1,8 +1,12 @@
 #pragma once
-// For the physics service and scene teardown, not for game code: two
-// shortcuts that the object model offers the passes that run over every
-// body or every object at every step or unload. They live here, not in
-// Transform.h and SceneObject.h, because nothing else should lean on them.
+// For the frame loop, the physics service and scene teardown, not for game
+// code: what the object model opens to the layers above it that drive it,
+// and two shortcuts it offers the passes that run over every body or every
+// object at every step or unload. They live here, not in Component.h,
+// Scene.h, Transform.h and SceneObject.h, because nothing else should lean
+// on them. The object model's classes befriend these access types, never
+// the classes above them, so the object model names nothing of the core or
+// the physics, and each access type shows all that is opened.
 //
 // Pending rotations. A root turned about z alone by
 // Transform::SetPositionAndRotationZ (the physics write-back, each step)
@@ -28,10 +32,59 @@
 #include <memory>
 
 #include "engine/base/Vector3.h"
+#include "engine/object/Component.h"
+#include "engine/object/Scene.h"
 #include "engine/object/SceneObject.h"
 #include "engine/object/Transform.h"
 
 namespace engine {
+
+// What the frame loop (engine/core) and the contact dispatch (engine/physics)
+// do with a component: its hooks, which are protected so that game code
+// does not call them, and the state that tells whether they are due.
+class ComponentAccess {
+public:
+    // A component taken from the first-frame queue: it leaves the queue and
+    // gets its first-frame step, unless it started already, stopped running
+    // or is going.
+    static void RunFirstFrame(Component& component) {
+        component.queuedForFirstFrame = false;
+        component.firstFrameSlot = Component::kNoSlot;
+        if (component.started || !component.live || component.destroyPending) return;
+        component.SetStarted();
+        component.OnFirstFrame();
+    }
+    // Running, started and not going: the per-step hooks are due.
+    static bool IsStepping(const Component& component) { return component.stepping; }
+    static void FixedStep(Component& component) { component.OnFixedStep(); }
+    static void Frame(Component& component) { component.OnFrame(); }
+    static void AfterFrame(Component& component) { component.OnAfterFrame(); }
+
+    // Whether its class overrides a contact hook of `hook` (kHookTrigger or
+    // kHookCollision) and it may hear contacts: created, enabled, not going.
+    static bool TakesContact(const Component& component, unsigned hook) {
+        return (component.hooks & hook) && component.created && component.enabled && !component.destroyPending;
+    }
+    static void TriggerEntered(Component& component, Collider2D& other) { component.OnTriggerEntered(other); }
+    static void TriggerStaying(Component& component, Collider2D& other) { component.OnTriggerStaying(other); }
+    static void TriggerExited(Component& component, Collider2D& other) { component.OnTriggerExited(other); }
+    static void CollisionBegan(Component& component, const Collision2D& collision) {
+        component.OnCollisionBegan(collision);
+    }
+    static void CollisionStaying(Component& component, const Collision2D& collision) {
+        component.OnCollisionStaying(collision);
+    }
+    static void CollisionEnded(Component& component, const Collision2D& collision) {
+        component.OnCollisionEnded(collision);
+    }
+};
+
+// What scene loading (engine/core) does with a scene: makes the loaded
+// scene live, which runs its objects' creation and enable steps.
+class SceneAccess {
+public:
+    static void SetLive(Scene& scene, bool live) { scene.SetLive(live); }
+};
 
 class PendingRotation {
 public:

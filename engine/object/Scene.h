@@ -34,10 +34,12 @@ public:
     nlohmann::json settings;
 
 private:
-    friend class Engine;
+    // The object model's own classes; scene loading, above it, goes through
+    // SceneAccess (ObjectInternals.h).
     friend class EngineContext;
     friend class SceneObject;
     friend class ObjectBuilder;
+    friend class SceneAccess;
 
     std::unique_ptr<SceneObject> DetachRoot(SceneObject& object);
     void SetLive(bool value);

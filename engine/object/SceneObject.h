@@ -139,7 +139,8 @@ public:
     bool IsDestroyPending() const { return destroyPending; }
 
 private:
-    friend class Engine;
+    // The object model's own classes: nothing above the object model opens
+    // an object (teardown is EngineContext's).
     friend class EngineContext;
     friend class Scene;
     friend class ObjectBuilder;

@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/object/ObjectInternals.h"
 #include "engine/object/SceneObject.h"
 #include "engine/physics/Box2DBridge.h"
 #include "engine/physics/Collider2D.h"
@@ -12,6 +13,22 @@
 #include "engine/physics/RigidBody2D.h"
 
 namespace engine {
+
+namespace {
+
+void CallTriggerHook(Component& component, ContactPhase phase, Collider2D& other) {
+    if (phase == ContactPhase::Begin) ComponentAccess::TriggerEntered(component, other);
+    else if (phase == ContactPhase::Stay) ComponentAccess::TriggerStaying(component, other);
+    else ComponentAccess::TriggerExited(component, other);
+}
+
+void CallCollisionHook(Component& component, ContactPhase phase, const Collision2D& collision) {
+    if (phase == ContactPhase::Begin) ComponentAccess::CollisionBegan(component, collision);
+    else if (phase == ContactPhase::Stay) ComponentAccess::CollisionStaying(component, collision);
+    else ComponentAccess::CollisionEnded(component, collision);
+}
+
+}  // namespace
 
 // What b2Contact::GetWorldManifold reads.
 struct ContactTracker::ContactRecord {
@@ -311,12 +328,12 @@ void ContactTracker::DeliverTo(SceneObject& object, EventKind kind, bool trigger
     // By index: a hook may add components to the object.
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
         Component& component = *object.Components()[i];
-        if (!Physics2D::TakesContact(component, hook)) continue;
+        if (!ComponentAccess::TakesContact(component, hook)) continue;
         if (!physics.Live(otherSlot)) return;
         if (trigger)
-            Physics2D::CallTriggerHook(component, kind, other);
+            CallTriggerHook(component, kind, other);
         else
-            Physics2D::CallCollisionHook(component, kind, collision);
+            CallCollisionHook(component, kind, collision);
     }
 }
 

@@ -200,22 +200,6 @@ void Physics2D::BuildFixtures(Collider2D& collider) { fixtures->Build(collider);
 
 void Physics2D::BeforeWorldChange() { contacts->BeforeWorldChange(); }
 
-bool Physics2D::TakesContact(const Component& component, unsigned hook) {
-    return (component.hooks & hook) && component.created && component.enabled && !component.destroyPending;
-}
-
-void Physics2D::CallTriggerHook(Component& component, ContactPhase phase, Collider2D& other) {
-    if (phase == ContactPhase::Begin) component.OnTriggerEntered(other);
-    else if (phase == ContactPhase::Stay) component.OnTriggerStaying(other);
-    else component.OnTriggerExited(other);
-}
-
-void Physics2D::CallCollisionHook(Component& component, ContactPhase phase, const Collision2D& collision) {
-    if (phase == ContactPhase::Begin) component.OnCollisionBegan(collision);
-    else if (phase == ContactPhase::Stay) component.OnCollisionStaying(collision);
-    else component.OnCollisionEnded(collision);
-}
-
 // ---- the step
 
 void Physics2D::PhysicsStep(float fixedStep) {

@@ -46,14 +46,10 @@ namespace engine {
 class Collider2D;
 class ColliderFixtures;
 class ContactTracker;
-class Component;
 class RigidBody2D;
 class Scene;
 class WorldQueries;
 class WorldSync;
-
-// Where a contact stands in a step (ContactTracker.h).
-enum class ContactPhase : unsigned char;
 
 inline constexpr unsigned kAllLayers = 0xFFFFFFFFu;
 
@@ -122,12 +118,6 @@ private:
         Collider2D* inWorld = colliders[slot];
         return inWorld ? inWorld : colliderLives[slot].Get();
     }
-    // The contact hooks are the object model's; the service calls them for
-    // the contact tracker. Whether the component is to hear a contact of
-    // the hook (a ComponentHook bit) now.
-    static bool TakesContact(const Component& component, unsigned hook);
-    static void CallTriggerHook(Component& component, ContactPhase phase, Collider2D& other);
-    static void CallCollisionHook(Component& component, ContactPhase phase, const Collision2D& collision);
 
     std::unique_ptr<b2World> world;
     std::unique_ptr<ContactTracker> contacts;
