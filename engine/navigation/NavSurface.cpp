@@ -154,6 +154,20 @@ bool NavSurface::EnsureMesh(const NavBuildSettings& settings) {
     return true;
 }
 
+// The tiles a source overlaps, grown by `margin`, in tile indices; worked
+// out in doubles so that a source far from the origin is caught before a
+// tile index overflows.
+struct NavSurface::TileRange {
+    double x0, y0, x1, y1;
+    TileRange(const NavSource& source, double margin, double tileWorld)
+        : x0(std::floor((source.min.x - margin) / tileWorld)),
+          y0(std::floor((source.min.y - margin) / tileWorld)),
+          x1(std::floor((source.max.x + margin) / tileWorld)),
+          y1(std::floor((source.max.y + margin) / tileWorld)) {}
+    double Count() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
+    double Reach() const { return std::max({std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1)}); }
+};
+
 void NavSurface::Build() {
     const NavBuildSettings settings = Settings();
     // The same sources into the same mesh build nothing.
@@ -174,47 +188,49 @@ void NavSurface::Build() {
         return;
     }
 
-    // Each tile's sources: those that overlap it with its border. Tiles
-    // exist where walkable sources are; obstacles only cut into them. Tile
-    // ranges are worked out in doubles and checked against the tile budget
-    // before a single tile is made.
+    TileInputs inputs;
+    if (const std::string refusal = PlaceTiles(settings, inputs); !refusal.empty()) {
+        Refuse(refusal, everything);
+        return;
+    }
+    AssignSources(settings, inputs);
+    refusedInput.reset();
+
+    bool changed = RemoveTilesNotIn(inputs);
+    std::vector<TileJob> jobs;
+    for (auto& [key, input] : inputs) {
+        auto existing = tiles.find(key);
+        if (existing == tiles.end() || existing->second.inputHash != input.hash)
+            jobs.push_back({key.first, key.second, input.hash, &input.sources, {}, {}});
+    }
+    RunJobs(jobs, settings);
+    AddBuiltTiles(jobs);
+    tilesBuiltLastTime = static_cast<int>(jobs.size());
+    if (changed || !jobs.empty()) ++generation;
+    built = true;
+}
+
+std::string NavSurface::PlaceTiles(const NavBuildSettings& settings, TileInputs& inputs) const {
+    // Tiles exist where walkable sources are; obstacles only cut into them.
+    // Tile ranges are checked against the tile budget before a single tile
+    // is made.
     const double tileWorld = settings.TileWorldSize();
     const double border = static_cast<double>(settings.BorderCells()) * settings.cellSize;
-    struct Range {
-        double x0, y0, x1, y1;
-        double Count() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
-    };
-    auto rangeOf = [&](const NavSource& source, double margin) {
-        return Range{std::floor((source.min.x - margin) / tileWorld), std::floor((source.min.y - margin) / tileWorld),
-                     std::floor((source.max.x + margin) / tileWorld), std::floor((source.max.y + margin) / tileWorld)};
-    };
-    auto refuse = [&](const std::string& why) {
-        Log::Error("NavSurface '" + Object().Path() + "': " + why + "; the navigation mesh is not built");
-        for (auto& [key, tile] : tiles)
-            if (tile.present) mesh->removeTile(mesh->getTileRefAt(key.first, key.second, 0), nullptr, nullptr);
-        tiles.clear();
-        ++generation;
-        refusedInput = everything;
-        tilesBuiltLastTime = 0;
-        built = true;
-    };
     double walkableTiles = 0;
     for (const NavSource& source : sources) {
-        const Range range = rangeOf(source, border);
-        if (std::max({std::fabs(range.x0), std::fabs(range.y0), std::fabs(range.x1), std::fabs(range.y1)}) > kMaxTileIndex)
-            return refuse("a build source lies too far from the origin");
-        if (source.walkable) walkableTiles += rangeOf(source, 0).Count();
+        if (TileRange(source, border, tileWorld).Reach() > kMaxTileIndex)
+            return "a build source lies too far from the origin";
+        if (source.walkable) walkableTiles += TileRange(source, 0, tileWorld).Count();
     }
     if (walkableTiles > kMaxTiles)
-        return refuse("the walkable area needs " + std::to_string(static_cast<long long>(walkableTiles)) +
-                      " tiles, more than " + std::to_string(kMaxTiles) + "; make cellSize or tileSize larger");
+        return "the walkable area needs " + std::to_string(static_cast<long long>(walkableTiles)) + " tiles, more than " +
+               std::to_string(kMaxTiles) + "; make cellSize or tileSize larger";
 
-    std::map<std::pair<int, int>, TileInput> inputs;
     for (const NavSource& source : sources) {
         if (!source.walkable) continue;
         // Only the tiles the outline itself reaches hold ground; the border
         // cells belong to the neighbours' builds.
-        const Range range = rangeOf(source, 0);
+        const TileRange range(source, 0, tileWorld);
         for (auto y = static_cast<int>(range.y0); y <= static_cast<int>(range.y1); ++y)
             for (auto x = static_cast<int>(range.x0); x <= static_cast<int>(range.x1); ++x) inputs.try_emplace({x, y});
     }
@@ -223,15 +239,22 @@ void NavSurface::Build() {
     // the settings allow stays within a few seconds.
     const double tileCells = std::pow(settings.tileSize + 2.0 * settings.BorderCells(), 2);
     if (tileCells > kMaxTileCells)
-        return refuse("a tile with its border for agentRadius is " + std::to_string(static_cast<long long>(tileCells)) +
-                      " cells, more than " + std::to_string(static_cast<long long>(kMaxTileCells)) +
-                      "; make tileSize smaller or cellSize larger");
+        return "a tile with its border for agentRadius is " + std::to_string(static_cast<long long>(tileCells)) +
+               " cells, more than " + std::to_string(static_cast<long long>(kMaxTileCells)) +
+               "; make tileSize smaller or cellSize larger";
     if (tileCells * static_cast<double>(inputs.size()) > kMaxBuildCells)
-        return refuse("the walkable area needs " + std::to_string(inputs.size()) + " tiles of " +
-                      std::to_string(static_cast<long long>(tileCells)) + " cells, more than " +
-                      std::to_string(static_cast<long long>(kMaxBuildCells)) + " cells in all; make cellSize larger");
+        return "the walkable area needs " + std::to_string(inputs.size()) + " tiles of " +
+               std::to_string(static_cast<long long>(tileCells)) + " cells, more than " +
+               std::to_string(static_cast<long long>(kMaxBuildCells)) + " cells in all; make cellSize larger";
+    return {};
+}
+
+void NavSurface::AssignSources(const NavBuildSettings& settings, TileInputs& inputs) const {
+    // Each tile's sources: those that overlap it with its border.
+    const double tileWorld = settings.TileWorldSize();
+    const double border = static_cast<double>(settings.BorderCells()) * settings.cellSize;
     for (const NavSource& source : sources) {
-        const Range range = rangeOf(source, border);
+        const TileRange range(source, border, tileWorld);
         auto add = [&](TileInput& input) {
             // A sum: the same sources in another order are the same input.
             input.hash += source.hash;
@@ -250,9 +273,21 @@ void NavSurface::Build() {
                 if (it != inputs.end()) add(it->second);
             }
     }
-    refusedInput.reset();
+}
 
-    bool changed = false;
+void NavSurface::Refuse(const std::string& why, std::uint64_t input) {
+    Log::Error("NavSurface '" + Object().Path() + "': " + why + "; the navigation mesh is not built");
+    for (auto& [key, tile] : tiles)
+        if (tile.present) mesh->removeTile(mesh->getTileRefAt(key.first, key.second, 0), nullptr, nullptr);
+    tiles.clear();
+    ++generation;
+    refusedInput = input;
+    tilesBuiltLastTime = 0;
+    built = true;
+}
+
+bool NavSurface::RemoveTilesNotIn(const TileInputs& inputs) {
+    bool removed = false;
     for (auto it = tiles.begin(); it != tiles.end();) {
         if (inputs.count(it->first)) {
             ++it;
@@ -260,17 +295,12 @@ void NavSurface::Build() {
         }
         if (it->second.present) mesh->removeTile(mesh->getTileRefAt(it->first.first, it->first.second, 0), nullptr, nullptr);
         it = tiles.erase(it);
-        changed = true;
+        removed = true;
     }
+    return removed;
+}
 
-    std::vector<TileJob> jobs;
-    for (auto& [key, input] : inputs) {
-        auto existing = tiles.find(key);
-        if (existing == tiles.end() || existing->second.inputHash != input.hash)
-            jobs.push_back({key.first, key.second, input.hash, &input.sources, {}, {}});
-    }
-    RunJobs(jobs, settings);
-
+void NavSurface::AddBuiltTiles(std::vector<TileJob>& jobs) {
     // Into the mesh in tile order, whichever thread built what.
     for (TileJob& job : jobs) {
         auto existing = tiles.find({job.x, job.y});
@@ -293,11 +323,7 @@ void NavSurface::Build() {
             Log::Error("NavSurface '" + Object().Path() + "': tile (" + std::to_string(job.x) + ", " +
                        std::to_string(job.y) + "): " + job.error);
         tiles[{job.x, job.y}] = {job.hash, present};
-        changed = true;
     }
-    tilesBuiltLastTime = static_cast<int>(jobs.size());
-    if (changed) ++generation;
-    built = true;
 }
 
 void NavSurface::RunJobs(std::vector<TileJob>& jobs, const NavBuildSettings& settings) {

@@ -103,8 +103,22 @@ private:
         std::string error;
     };
 
+    using TileInputs = std::map<std::pair<int, int>, TileInput>;
+    struct TileRange;
+
     NavBuildSettings Settings() const;
     void CollectSources();
+    // The steps of Build(): the tiles the walkable sources reach, or why the
+    // build is refused for its size; each tile's sources; the tiles no
+    // source reaches any more taken out (true if there were any); the built
+    // tiles put into the mesh.
+    std::string PlaceTiles(const NavBuildSettings& settings, TileInputs& inputs) const;
+    void AssignSources(const NavBuildSettings& settings, TileInputs& inputs) const;
+    bool RemoveTilesNotIn(const TileInputs& inputs);
+    void AddBuiltTiles(std::vector<TileJob>& jobs);
+    // Logs why, empties the mesh and remembers `input` (the sources and
+    // settings) so that the same build is not tried again.
+    void Refuse(const std::string& why, std::uint64_t input);
     // Nothing the last gather read has changed since.
     bool SourcesUnchanged() const;
     bool EnsureMesh(const NavBuildSettings& settings);

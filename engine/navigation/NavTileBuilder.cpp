@@ -33,15 +33,12 @@ struct PolyMeshDeleter {
     void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
 };
 
-}  // namespace
+using CompactHeightfield = std::unique_ptr<rcCompactHeightfield, CompactDeleter>;
+using PolyMesh = std::unique_ptr<rcPolyMesh, PolyMeshDeleter>;
 
-int NavBuildSettings::BorderCells() const { return static_cast<int>(std::ceil(agentRadius / cellSize)) + 3; }
-
-Result<NavTileBuilder::TileData> NavTileBuilder::Build(int tileX, int tileY, std::span<const NavSource* const> sources,
-                                                       const NavBuildSettings& settings) {
-    TileData result;
-    rcContext context(false);
-
+// Recast's settings for the tile at (tileX, tileY): its square with the
+// border cells around it, in the thin slab around height 0.
+rcConfig TileConfig(int tileX, int tileY, const NavBuildSettings& settings) {
     rcConfig config{};
     config.cs = settings.cellSize;
     config.ch = kCellHeight;
@@ -66,7 +63,97 @@ Result<NavTileBuilder::TileData> NavTileBuilder::Build(int tileX, int tileY, std
     config.bmax[0] = static_cast<float>(tileX + 1) * tileWorld + border;
     config.bmax[1] = kSlabTop;
     config.bmax[2] = static_cast<float>(tileY + 1) * tileWorld + border;
+    return config;
+}
 
+// Detour's tile data made from Recast's polygons.
+Result<NavTileBuilder::TileData> DetourTileData(rcPolyMesh& mesh, const rcConfig& config, int tileX, int tileY) {
+    for (int i = 0; i < mesh.npolys; ++i) {
+        mesh.flags[i] = kWalkFlag;
+        mesh.areas[i] = 0;
+    }
+    dtNavMeshCreateParams params{};
+    params.verts = mesh.verts;
+    params.vertCount = mesh.nverts;
+    params.polys = mesh.polys;
+    params.polyAreas = mesh.areas;
+    params.polyFlags = mesh.flags;
+    params.polyCount = mesh.npolys;
+    params.nvp = mesh.nvp;
+    params.walkableHeight = static_cast<float>(config.walkableHeight) * config.ch;
+    params.walkableRadius = static_cast<float>(config.walkableRadius) * config.cs;
+    params.walkableClimb = static_cast<float>(config.walkableClimb) * config.ch;
+    params.tileX = tileX;
+    params.tileY = tileY;
+    params.tileLayer = 0;
+    rcVcopy(params.bmin, mesh.bmin);
+    rcVcopy(params.bmax, mesh.bmax);
+    params.cs = config.cs;
+    params.ch = config.ch;
+    params.buildBvTree = true;
+    NavTileBuilder::TileData result;
+    if (!dtCreateNavMeshData(&params, &result.data, &result.size)) return MakeError("Detour refused the tile's polygons");
+    result.polyCount = mesh.npolys;
+    return result;
+}
+
+// The walkable outlines (triangles over `vertices`) rasterised into the
+// tile's cells.
+Result<CompactHeightfield> RasteriseGround(rcContext& context, const rcConfig& config, const std::vector<float>& vertices,
+                                           const std::vector<int>& triangles, const std::vector<unsigned char>& areas) {
+    std::unique_ptr<rcHeightfield, HeightfieldDeleter> heightfield(rcAllocHeightfield());
+    if (!heightfield ||
+        !rcCreateHeightfield(&context, *heightfield, config.width, config.height, config.bmin, config.bmax, config.cs,
+                             config.ch)) {
+        return MakeError("out of memory for the heightfield");
+    }
+    if (!rcRasterizeTriangles(&context, vertices.data(), static_cast<int>(vertices.size() / 3), triangles.data(),
+                              areas.data(), static_cast<int>(areas.size()), *heightfield, config.walkableClimb)) {
+        return MakeError("could not rasterise the walkable outlines");
+    }
+    CompactHeightfield compact(rcAllocCompactHeightfield());
+    if (!compact || !rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *heightfield,
+                                               *compact)) {
+        return MakeError("out of memory for the compact heightfield");
+    }
+    return compact;
+}
+
+}  // namespace
+
+int NavBuildSettings::BorderCells() const { return static_cast<int>(std::ceil(agentRadius / cellSize)) + 3; }
+
+Result<NavTileBuilder::TileData> NavTileBuilder::Build(int tileX, int tileY, std::span<const NavSource* const> sources,
+                                                       const NavBuildSettings& settings) {
+    rcContext context(false);
+    const rcConfig config = TileConfig(tileX, tileY, settings);
+    GatherGround(sources);
+    if (triangles.empty()) return TileData{};
+
+    Result<CompactHeightfield> ground = RasteriseGround(context, config, vertices, triangles, areas);
+    if (!ground) return ground.TakeError();
+    CompactHeightfield compact = std::move(*ground);
+    CutObstacles(context, sources, *compact);
+    if (!rcErodeWalkableArea(&context, config.walkableRadius, *compact) ||
+        !rcBuildRegionsMonotone(&context, *compact, config.borderSize, config.minRegionArea, config.mergeRegionArea)) {
+        return MakeError("could not partition the walkable area");
+    }
+
+    std::unique_ptr<rcContourSet, ContoursDeleter> contours(rcAllocContourSet());
+    if (!contours || !rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours)) {
+        return MakeError("could not trace the walkable area's outlines");
+    }
+    if (contours->nconts == 0) return TileData{};
+
+    PolyMesh mesh(rcAllocPolyMesh());
+    if (!mesh || !rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *mesh)) {
+        return MakeError("could not build the polygons");
+    }
+    if (mesh->npolys == 0) return TileData{};
+    return DetourTileData(*mesh, config, tileX, tileY);
+}
+
+void NavTileBuilder::GatherGround(std::span<const NavSource* const> sources) {
     // Walkable outlines as triangle fans at height 0.
     vertices.clear();
     triangles.clear();
@@ -86,26 +173,10 @@ Result<NavTileBuilder::TileData> NavTileBuilder::Build(int tileX, int tileY, std
             areas.push_back(RC_WALKABLE_AREA);
         }
     }
-    if (triangles.empty()) return result;
+}
 
-    std::unique_ptr<rcHeightfield, HeightfieldDeleter> heightfield(rcAllocHeightfield());
-    if (!heightfield ||
-        !rcCreateHeightfield(&context, *heightfield, config.width, config.height, config.bmin, config.bmax, config.cs,
-                             config.ch)) {
-        return MakeError("out of memory for the heightfield");
-    }
-    if (!rcRasterizeTriangles(&context, vertices.data(), static_cast<int>(vertices.size() / 3), triangles.data(),
-                              areas.data(), static_cast<int>(areas.size()), *heightfield, config.walkableClimb)) {
-        return MakeError("could not rasterise the walkable outlines");
-    }
-
-    std::unique_ptr<rcCompactHeightfield, CompactDeleter> compact(rcAllocCompactHeightfield());
-    if (!compact || !rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *heightfield,
-                                               *compact)) {
-        return MakeError("out of memory for the compact heightfield");
-    }
-    heightfield.reset();
-
+void NavTileBuilder::CutObstacles(rcContext& context, std::span<const NavSource* const> sources,
+                                  rcCompactHeightfield& compact) {
     for (const NavSource* source : sources) {
         if (source->walkable || source->points.size() < 3) continue;
         outline.clear();
@@ -115,53 +186,8 @@ Result<NavTileBuilder::TileData> NavTileBuilder::Build(int tileX, int tileY, std
             outline.push_back(p.y);
         }
         rcMarkConvexPolyArea(&context, outline.data(), static_cast<int>(source->points.size()), kSlabBottom, kSlabTop,
-                             RC_NULL_AREA, *compact);
+                             RC_NULL_AREA, compact);
     }
-    if (!rcErodeWalkableArea(&context, config.walkableRadius, *compact) ||
-        !rcBuildRegionsMonotone(&context, *compact, config.borderSize, config.minRegionArea, config.mergeRegionArea)) {
-        return MakeError("could not partition the walkable area");
-    }
-
-    std::unique_ptr<rcContourSet, ContoursDeleter> contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours)) {
-        return MakeError("could not trace the walkable area's outlines");
-    }
-    if (contours->nconts == 0) return result;
-
-    std::unique_ptr<rcPolyMesh, PolyMeshDeleter> mesh(rcAllocPolyMesh());
-    if (!mesh || !rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *mesh)) {
-        return MakeError("could not build the polygons");
-    }
-    if (mesh->npolys == 0) return result;
-    for (int i = 0; i < mesh->npolys; ++i) {
-        mesh->flags[i] = kWalkFlag;
-        mesh->areas[i] = 0;
-    }
-
-    dtNavMeshCreateParams params{};
-    params.verts = mesh->verts;
-    params.vertCount = mesh->nverts;
-    params.polys = mesh->polys;
-    params.polyAreas = mesh->areas;
-    params.polyFlags = mesh->flags;
-    params.polyCount = mesh->npolys;
-    params.nvp = mesh->nvp;
-    params.walkableHeight = static_cast<float>(config.walkableHeight) * config.ch;
-    params.walkableRadius = static_cast<float>(config.walkableRadius) * config.cs;
-    params.walkableClimb = static_cast<float>(config.walkableClimb) * config.ch;
-    params.tileX = tileX;
-    params.tileY = tileY;
-    params.tileLayer = 0;
-    rcVcopy(params.bmin, mesh->bmin);
-    rcVcopy(params.bmax, mesh->bmax);
-    params.cs = config.cs;
-    params.ch = config.ch;
-    params.buildBvTree = true;
-    if (!dtCreateNavMeshData(&params, &result.data, &result.size)) {
-        return MakeError("Detour refused the tile's polygons");
-    }
-    result.polyCount = mesh->npolys;
-    return result;
 }
 
 }  // namespace engine

@@ -12,6 +12,9 @@
 #include "engine/base/Result.h"
 #include "engine/base/Vector2.h"
 
+class rcContext;
+struct rcCompactHeightfield;
+
 namespace engine {
 
 // A convex outline in world x–y taken from a build source's collider.
@@ -51,6 +54,11 @@ public:
                            const NavBuildSettings& settings);
 
 private:
+    // The walkable sources as triangle fans into vertices, triangles and areas.
+    void GatherGround(std::span<const NavSource* const> sources);
+    // The cells of the sources that are not walkable taken out of the ground.
+    void CutObstacles(rcContext& context, std::span<const NavSource* const> sources, rcCompactHeightfield& compact);
+
     std::vector<float> vertices;
     std::vector<int> triangles;
     std::vector<unsigned char> areas;
