@@ -55,6 +55,93 @@ bool ParsePositive(const std::string& text, double& out) {
     return engine::ParseDouble(text.data(), text.data() + text.size(), out) && out > 0;
 }
 
+// The value after the option at arguments[i], into `out`; moves i past it.
+std::string TakeValue(const std::vector<std::string>& arguments, std::size_t& i, std::string& out) {
+    const std::string& option = arguments[i];
+    if (i + 1 >= arguments.size()) return option + " needs a value";
+    out = arguments[++i];
+    if (out.empty()) return option + " needs a value";
+    return {};
+}
+
+// Calls `item` on each part of a list separated by commas, until one gives an error.
+template <class Item>
+std::string ForEachListed(const std::string& list, Item item) {
+    std::string error;
+    for (std::size_t start = 0; error.empty() && start <= list.size();) {
+        std::size_t comma = list.find(',', start);
+        if (comma == std::string::npos) comma = list.size();
+        error = item(list.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return error;
+}
+
+std::string ParseTraceList(const std::string& list, engine::TraceSettings& trace) {
+    return ForEachListed(list, [&](const std::string& channel) {
+        bool* on = channel == "commands" ? &trace.commands
+                   : channel == "bus"    ? &trace.bus
+                   : channel == "sounds" ? &trace.sounds
+                   : channel == "events" ? &trace.events
+                                         : nullptr;
+        if (!on) return "--trace takes commands, bus, sounds and events separated by commas, got '" + list + "'";
+        *on = true;
+        return std::string();
+    });
+}
+
+std::string ParseFrameList(const std::string& list, std::vector<long long>& frames) {
+    return ForEachListed(list, [&](const std::string& item) {
+        long long at = 0;
+        if (!ParseCount(item, at) || at < 1)
+            return "--dump-at needs frame numbers of 1 or more separated by commas, got '" + list + "'";
+        frames.push_back(at);
+        return std::string();
+    });
+}
+
+// One option of `play` at arguments[i]; moves i past a value.
+std::string ParsePlayArgument(const std::vector<std::string>& arguments, std::size_t& i, PlayOptions& play) {
+    const std::string& arg = arguments[i];
+    if (arg == "--headless") {
+        play.headless = true;
+        return {};
+    }
+    if (arg == "--frame-stats") {
+        play.frameStats = true;
+        return {};
+    }
+    // Options whose value is kept as it stands.
+    std::string* text = arg == "--scene"        ? &play.scene
+                        : arg == "--input"      ? &play.inputFile
+                        : arg == "--dump-state" ? &play.dumpStateFile
+                        : arg == "--clock"      ? &play.clock
+                        : arg == "--screenshot" ? &play.screenshotFile
+                        : arg == "--language"   ? &play.language
+                        : arg == "--record"     ? &play.recordFile
+                        : arg == "--ads-outcome" ? &play.adsOutcome
+                                                 : nullptr;
+    if (text) {
+        std::string error = TakeValue(arguments, i, *text);
+        if (error.empty() && text == &play.adsOutcome && play.adsOutcome != "finished" &&
+            play.adsOutcome != "skipped" && play.adsOutcome != "failed")
+            error = "--ads-outcome needs finished, skipped or failed, got '" + play.adsOutcome + "'";
+        return error;
+    }
+    if (arg != "--trace" && arg != "--dump-at" && arg != "--ads-ready-delay" && arg != "--frames")
+        return "unknown argument " + arg;
+    std::string value;
+    if (std::string error = TakeValue(arguments, i, value); !error.empty()) return error;
+    if (arg == "--trace") return ParseTraceList(value, play.trace);
+    if (arg == "--dump-at") return ParseFrameList(value, play.dumpAtFrames);
+    if (arg == "--ads-ready-delay")
+        return ParseSeconds(value, play.adsReadyDelay)
+                   ? std::string()
+                   : "--ads-ready-delay needs a number of seconds of 0 or more, got '" + value + "'";
+    return ParseCount(value, play.frames) ? std::string()
+                                          : "--frames needs a whole number of 0 or more, got '" + value + "'";
+}
+
 // One option or scene name of `solve` at arguments[i]; moves i past a value.
 std::string ParseSolveArgument(const std::vector<std::string>& arguments, std::size_t& i, SolveArguments& solve) {
     const std::string& arg = arguments[i];
@@ -83,6 +170,27 @@ std::string ParseSolveArgument(const std::vector<std::string>& arguments, std::s
     }
     return "unknown option " + arg + " for solve";
 }
+
+// What the options of `save` and `play` allow together, once all are read.
+std::string CheckSaveArguments(const std::vector<std::string>& saveArguments) {
+    if (saveArguments.empty()) return "save needs one of inspect, check, write";
+    const std::string& verb = saveArguments[0];
+    if (verb != "inspect" && verb != "check" && verb != "write") return "unknown save command '" + verb + "'";
+    if (saveArguments.size() > 2) return "save " + verb + " takes at most one FILE";
+    return {};
+}
+
+std::string CheckPlayOptions(const PlayOptions& play) {
+    // A screenshot runs fixed frames off-screen, as repeatable as a headless run.
+    if (!play.headless && play.recordFile.empty() && play.screenshotFile.empty() && !play.inputFile.empty())
+        return "--input goes with --headless or --screenshot (or with --record, to record a scripted session)";
+    if (play.headless && !play.recordFile.empty())
+        return "--record records a window session; it does not go with --headless";
+    if (!play.dumpAtFrames.empty() && play.dumpStateFile.empty()) return "--dump-at needs --dump-state FILE";
+    if (play.frameStats && !play.headless) return "--frame-stats goes with --headless";
+    if (!play.screenshotFile.empty() && play.headless) return "--screenshot and --headless do not go together";
+    return {};
+}
 }  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -97,20 +205,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         (arguments[i] == "play" || arguments[i] == "save" || arguments[i] == "check" || arguments[i] == "solve"))
         line.command = arguments[i++];
 
-    auto value = [&](const std::string& option, std::string& out) -> std::string {
-        if (i + 1 >= arguments.size()) return option + " needs a value";
-        out = arguments[++i];
-        if (out.empty()) return option + " needs a value";
-        return {};
-    };
-
     for (; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
         std::string error;
         if (arg == "--data") {
-            error = value(arg, line.play.dataFolder);
+            error = TakeValue(arguments, i, line.play.dataFolder);
         } else if (arg == "--save-dir") {
-            error = value(arg, line.play.saveFolder);
+            error = TakeValue(arguments, i, line.play.saveFolder);
         } else if (line.command == "solve") {
             error = ParseSolveArgument(arguments, i, line.solve);
         } else if (line.command == "check") {
@@ -119,97 +220,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (line.command == "save") {
             if (!arg.empty() && arg[0] == '-') return {std::nullopt, "unknown option " + arg};
             line.saveArguments.push_back(arg);
-        } else if (arg == "--headless") {
-            line.play.headless = true;
-        } else if (arg == "--scene") {
-            error = value(arg, line.play.scene);
-        } else if (arg == "--input") {
-            error = value(arg, line.play.inputFile);
-        } else if (arg == "--dump-state") {
-            error = value(arg, line.play.dumpStateFile);
-        } else if (arg == "--clock") {
-            error = value(arg, line.play.clock);
-        } else if (arg == "--screenshot") {
-            error = value(arg, line.play.screenshotFile);
-        } else if (arg == "--language") {
-            error = value(arg, line.play.language);
-        } else if (arg == "--trace") {
-            std::string list;
-            error = value(arg, list);
-            for (std::size_t start = 0; error.empty() && start <= list.size();) {
-                std::size_t comma = list.find(',', start);
-                if (comma == std::string::npos) comma = list.size();
-                const std::string channel = list.substr(start, comma - start);
-                engine::TraceSettings& trace = line.play.trace;
-                bool* on = channel == "commands" ? &trace.commands
-                           : channel == "bus"    ? &trace.bus
-                           : channel == "sounds" ? &trace.sounds
-                           : channel == "events" ? &trace.events
-                                                 : nullptr;
-                if (on)
-                    *on = true;
-                else
-                    error = "--trace takes commands, bus, sounds and events separated by commas, got '" + list + "'";
-                start = comma + 1;
-            }
-        } else if (arg == "--frame-stats") {
-            line.play.frameStats = true;
-        } else if (arg == "--record") {
-            error = value(arg, line.play.recordFile);
-        } else if (arg == "--dump-at") {
-            std::string list;
-            error = value(arg, list);
-            for (std::size_t start = 0; error.empty() && start <= list.size();) {
-                std::size_t comma = list.find(',', start);
-                if (comma == std::string::npos) comma = list.size();
-                long long at = 0;
-                if (!ParseCount(list.substr(start, comma - start), at) || at < 1)
-                    error = "--dump-at needs frame numbers of 1 or more separated by commas, got '" + list + "'";
-                else
-                    line.play.dumpAtFrames.push_back(at);
-                start = comma + 1;
-            }
-        } else if (arg == "--ads-outcome") {
-            error = value(arg, line.play.adsOutcome);
-            if (error.empty() && line.play.adsOutcome != "finished" && line.play.adsOutcome != "skipped" &&
-                line.play.adsOutcome != "failed")
-                error = "--ads-outcome needs finished, skipped or failed, got '" + line.play.adsOutcome + "'";
-        } else if (arg == "--ads-ready-delay") {
-            std::string seconds;
-            error = value(arg, seconds);
-            if (error.empty() && !ParseSeconds(seconds, line.play.adsReadyDelay))
-                error = "--ads-ready-delay needs a number of seconds of 0 or more, got '" + seconds + "'";
-        } else if (arg == "--frames") {
-            std::string count;
-            error = value(arg, count);
-            if (error.empty() && !ParseCount(count, line.play.frames))
-                error = "--frames needs a whole number of 0 or more, got '" + count + "'";
         } else {
-            error = "unknown argument " + arg;
+            error = ParsePlayArgument(arguments, i, line.play);
         }
         if (!error.empty()) return {std::nullopt, error};
     }
-    if (line.command == "save") {
-        if (line.saveArguments.empty()) return {std::nullopt, "save needs one of inspect, check, write"};
-        const std::string& verb = line.saveArguments[0];
-        if (verb != "inspect" && verb != "check" && verb != "write")
-            return {std::nullopt, "unknown save command '" + verb + "'"};
-        if (line.saveArguments.size() > 2) return {std::nullopt, "save " + verb + " takes at most one FILE"};
-    }
-    if (line.command == "play") {
-        // A screenshot runs fixed frames off-screen, as repeatable as a headless run.
-        if (!line.play.headless && line.play.recordFile.empty() && line.play.screenshotFile.empty() &&
-            !line.play.inputFile.empty())
-            return {std::nullopt,
-                    "--input goes with --headless or --screenshot (or with --record, to record a scripted session)"};
-        if (line.play.headless && !line.play.recordFile.empty())
-            return {std::nullopt, "--record records a window session; it does not go with --headless"};
-        if (!line.play.dumpAtFrames.empty() && line.play.dumpStateFile.empty())
-            return {std::nullopt, "--dump-at needs --dump-state FILE"};
-        if (line.play.frameStats && !line.play.headless)
-            return {std::nullopt, "--frame-stats goes with --headless"};
-        if (!line.play.screenshotFile.empty() && line.play.headless)
-            return {std::nullopt, "--screenshot and --headless do not go together"};
-    }
+    std::string error;
+    if (line.command == "save") error = CheckSaveArguments(line.saveArguments);
+    if (line.command == "play") error = CheckPlayOptions(line.play);
+    if (!error.empty()) return {std::nullopt, error};
     return {line, {}};
 }
