@@ -72,6 +72,9 @@ struct FormCase {
     Root expected;
 };
 
+// A table, one row per form, so it runs long: each row is a stream spelled
+// out byte by byte beside what it must read as, and splitting it would only
+// scatter the rows.
 std::vector<FormCase> AlternativeForms() {
     std::vector<FormCase> cases;
     auto standardStart = [] {
@@ -223,6 +226,8 @@ StreamBuilder RecordClassWithOneMember(std::uint8_t binaryType) {
         .I32(1).String(kRecordClass).I32(1).String("field").U8(binaryType);
 }
 
+// A table like AlternativeForms: one row per damaged stream and the error
+// it must give, long because the rows are data.
 std::vector<BadCase> HostileStreams() {
     using R = RecordType;
     return {
