@@ -11,6 +11,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/StateDump.h"
 #include "engine/render/NoticeBanner.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "game/EventsManager.h"
 #include "game/GameController.h"
 #include "game/Inventory.h"
@@ -161,7 +163,7 @@ TEST_F(LevelWatchTest, TheStartPointIsUsedWhenAskedFor) {
     EXPECT_TRUE(Logged("came in through the west door"));
 }
 
-TEST_F(LevelWatchTest, AnEditedTemplateOrSpriteIsReadAgain) {
+TEST_F(LevelWatchTest, AnEditedTemplateOrPictureIsReadAgain) {
     Start(LevelWatch::Placement::WhereThePlayerStands);
     // A template the level uses, broken: the error names the template's file.
     const std::filesystem::path templates = folder.root / "data/templates";
@@ -187,6 +189,29 @@ TEST_F(LevelWatchTest, AnEditedTemplateOrSpriteIsReadAgain) {
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(game->Service<engine::NoticeBanner>().Text(), "");
     EXPECT_TRUE(Logged("Reloaded Level_1_2 after changes to templates/" + used + ".json"));
+
+    // A picture drawn in the level, redrawn at another size: the level shows the new one.
+    std::string object, picture;
+    for (engine::SpriteRenderer* renderer : game->FindAllInScenes<engine::SpriteRenderer>())
+        if (renderer->sprite && renderer->sprite->texture && !renderer->Object().GetScene()->IsKept() &&
+            std::filesystem::exists(folder.root / "data/sprites" / (renderer->sprite->texture->name + ".svg"))) {
+            object = renderer->Object().IndexedPath();
+            picture = renderer->sprite->texture->name;
+            break;
+        }
+    ASSERT_FALSE(picture.empty());
+    const std::filesystem::path svg = folder.root / "data/sprites" / (picture + ".svg");
+    const auto drawn = std::filesystem::last_write_time(svg);
+    std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="37" height="23">)"
+                       << R"(<rect width="37" height="23" fill="red"/></svg>)";
+    std::filesystem::last_write_time(svg, drawn + std::chrono::seconds(2));
+    RunFrames(20);
+    EXPECT_EQ(errors.size(), 1u);
+    engine::SceneObject* redrawn = game->ActiveScene().Find(object);
+    ASSERT_NE(redrawn, nullptr) << object;
+    const auto* renderer = redrawn->FindComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(renderer && renderer->sprite && renderer->sprite->texture);
+    EXPECT_EQ(renderer->sprite->texture->Width(), 37) << picture;
 }
 
 }  // namespace
