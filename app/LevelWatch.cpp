@@ -12,6 +12,7 @@
 #include "engine/render/Texture.h"
 #include "game/GameController.h"
 #include "player/PlayerCharacter.h"
+#include "utils/VeskSceneTransitionHelper.h"
 
 using namespace engine;
 
@@ -56,6 +57,10 @@ LevelWatch::~LevelWatch() { engine.activeSceneChanged.Remove(sceneHook); }
 
 void LevelWatch::Look() {
     if (stage != Stage::Idle) return;
+    // The game is on its way to another scene: reloading this one would
+    // take the player back. The look after the change sees the edit.
+    const VeskUtils::VeskSceneTransitionHelper* transition = VeskUtils::VeskSceneTransitionHelper::Instance().Get();
+    if (transition && transition->IsInTransition()) return;
     std::vector<std::string> changed = watch.Changes();
     if (changed.empty()) return;
     ForgetChanged(changed);

@@ -51,8 +51,8 @@ public:
     LevelWatch& operator=(const LevelWatch&) = delete;
 
     // Looks at the content files and starts a reload when one concerns the
-    // running level. While a reload is under way it waits: the look after
-    // it sees what changed meanwhile.
+    // running level. While a reload or the game's own change of scene is
+    // under way it waits: the look after it sees what changed meanwhile.
     void Look();
     // After every frame: follows a reload to its end and hides the notice on a tap.
     void AfterFrame();

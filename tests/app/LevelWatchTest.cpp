@@ -17,6 +17,7 @@
 #include "game/GameController.h"
 #include "game/Inventory.h"
 #include "player/PlayerCharacter.h"
+#include "tests/app/AppRunner.h"
 #include "tests/support/TempDataFolder.h"
 
 namespace {
@@ -163,6 +164,15 @@ TEST_F(LevelWatchTest, TheStartPointIsUsedWhenAskedFor) {
     EXPECT_TRUE(Logged("came in through the west door"));
 }
 
+TEST_F(LevelWatchTest, AnEditDuringTheGamesOwnChangeOfSceneDoesNotTakeThePlayerBack) {
+    Start(LevelWatch::Placement::WhereThePlayerStands);
+    GameController::Instance->LoadScene("Level_1_3", 0);
+    WriteScene(Json::array({{{"name", "WatchMarker"}}}));
+    RunFrames(600);
+    EXPECT_EQ(game->ActiveScene().Name(), "Level_1_3");
+    EXPECT_FALSE(Logged("Reloaded"));
+}
+
 TEST_F(LevelWatchTest, AnEditedTemplateOrPictureIsReadAgain) {
     Start(LevelWatch::Placement::WhereThePlayerStands);
     // A template the level uses, broken: the error names the template's file.
@@ -212,6 +222,29 @@ TEST_F(LevelWatchTest, AnEditedTemplateOrPictureIsReadAgain) {
     const auto* renderer = redrawn->FindComponent<engine::SpriteRenderer>();
     ASSERT_TRUE(renderer && renderer->sprite && renderer->sprite->texture);
     EXPECT_EQ(renderer->sprite->texture->Width(), 37) << picture;
+}
+
+}  // namespace
+
+namespace {
+
+// The headless runner makes the watch only when asked, and its dump says what the strip shows.
+TEST(LevelWatchRunTest, OnlyAWatchedRunDumpsTheNotice) {
+    testsupport::TempDataFolder folder;
+    folder.SkipFirstTimeOpening();
+    for (const bool watched : {true, false}) {
+        const std::filesystem::path dump = folder.root / (watched ? "watched.json" : "plain.json");
+        apptest::RunResult run = apptest::RunApp(
+            std::string("play --headless --frames 20 --scene Level_1_2 --data '") + TAPQUEST_SOURCE_DIR "/data" +
+            "' --save-dir '" + (folder.root / "save").string() + "' --dump-state '" + dump.string() + "'" +
+            (watched ? " --watch" : ""));
+        ASSERT_EQ(run.status, 0) << run.output;
+        const Json state = Json::parse(ReadAll(dump));
+        EXPECT_EQ(state.contains("notice"), watched);
+        if (watched) {
+            EXPECT_EQ(state["notice"], "");
+        }
+    }
 }
 
 }  // namespace
