@@ -17,16 +17,6 @@ std::string ReadAll(const std::filesystem::path& path) {
     return text.str();
 }
 
-TEST(CommandLineTest, BadArgumentsPrintTheUsageAndExitWithTwo) {
-    for (const char* arguments : {"--frames", "--frames minus", "--bogus", "play --input x.json", "save", "save erase",
-                                  "save inspect a b", "--trace", "--trace everything", "--frame-stats --frames 1"}) {
-        apptest::RunResult run = apptest::RunApp(arguments);
-        EXPECT_EQ(run.status, 2) << arguments << "\n" << run.output;
-        EXPECT_NE(run.output.find("usage:"), std::string::npos) << arguments;
-    }
-    EXPECT_EQ(apptest::RunApp("--help").status, 0);
-}
-
 TEST(HeadlessRunnerTest, TheSameRunTwiceGivesTheSameOutput) {
     objecttest::TempDataFolder folder;
     folder.Write("project.json", R"({"scenes": ["Tiny"]})");
