@@ -387,6 +387,8 @@ async function run(browser, url) {
 async function main() {
   if (!fs.existsSync(path.join(webFolder, 'index.html'))) throw new Error(webFolder + ': no index.html (run make web)');
   fs.mkdirSync(shots, { recursive: true });
+  // Pictures of an earlier run would pass for this one's.
+  for (const name of fs.readdirSync(shots)) if (/^web-.*\.png$/.test(name)) fs.rmSync(path.join(shots, name));
   const server = await serve(webFolder);
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
   const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
