@@ -52,6 +52,10 @@ function serve(folder) {
       response.writeHead(200, {
         'content-type': kTypes[path.extname(file)] || 'application/octet-stream',
         'cache-control': 'no-store',
+        // A page isolated from other origins gets a finer clock, for the
+        // figures of the game's own work per frame.
+        'cross-origin-opener-policy': 'same-origin',
+        'cross-origin-embedder-policy': 'require-corp',
       });
       response.end(bytes);
     });
@@ -269,12 +273,9 @@ async function run(browser, url) {
   await shot(page, '3-level');
   const before = await hero();
   const target = [-4, -2.1];
-  const walkTiming = await timing(page);
+  await timing(page);  // the count starts here
   await walkTo(page, target);
-  const walked = await timing(page);
-  figures.walkFrames = walked.frames - walkTiming.frames;
-  figures.walkFrameMs = (walked.frameMs - walkTiming.frameMs) / figures.walkFrames;
-  figures.walkStepMs = (walked.stepMs - walkTiming.stepMs) / figures.walkFrames;
+  figures.walk = await timing(page);
   const after = await hero();
   if (Math.hypot(after[0] - before[0], after[1] - before[1]) < 1) throw new Error('the hero did not walk');
   await shot(page, '4-walked');
