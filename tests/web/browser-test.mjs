@@ -1,16 +1,18 @@
 // Plays the browser build (build/web) by touch in headless Chromium, as a
 // phone held sideways would: the menu, a new game, the story cards, a walk,
-// the key picked up and dragged from the inventory bar onto the door, and
-// after a reload "continue" back into the level with the key used. The page
+// the key picked up and dragged from the inventory bar onto the door, the
+// browser's back into the menu (which saves), and after a reload "continue"
+// back into the level with the key used; then a phone held upright. The page
 // is served on 127.0.0.1 by a server of the test's own, which stops with it;
 // the whole run has a time limit. Screenshots of each step go to
-// build/screenshots/web-*.png, and the figures of the run to
-// build/web-figures.json.
+// build/screenshots/web-*.png, and the figures of the run (frame rates,
+// frame times, time to the menu, the page's weight) to build/web-figures.json.
 //
 //   node browser-test.mjs [WEB_FOLDER]     (CHROMIUM=path picks the browser)
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { execFileSync } from 'node:child_process';
 import puppeteer from 'puppeteer-core';
@@ -61,6 +63,17 @@ function serve(folder) {
     });
   });
   return new Promise((ready) => server.listen(0, '127.0.0.1', () => ready(server)));
+}
+
+// The page's files in bytes, as they lie and compressed as a server would
+// send them (gzip -9).
+function pageWeight(folder) {
+  const weight = {};
+  for (const name of fs.readdirSync(folder).sort()) {
+    const bytes = fs.readFileSync(path.join(folder, name));
+    weight[name] = { bytes: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
+  }
+  return weight;
 }
 
 function findChromium() {
@@ -232,6 +245,7 @@ async function run(browser, url) {
   // The menu of a first visit: no save, so no "continue".
   const first = await openGame(page, url);
   figures.menuAfterMs = first.pageMs;
+  figures.menuSeenMs = first.ms;
   await sleep(500);
   await shot(page, '1-menu');
   const continueAtFirst = await object(page, 'Menu/Continue');
@@ -403,6 +417,7 @@ async function main() {
   }, kTimeLimitMs);
   try {
     const figures = await run(browser, url);
+    figures.weight = pageWeight(webFolder);
     fs.writeFileSync(path.join(repo, 'build', 'web-figures.json'), JSON.stringify(figures, null, 2) + '\n');
     console.log('browser test: ' + JSON.stringify(figures));
     console.log('1 passed, 0 failed');
