@@ -339,11 +339,11 @@ async function run(browser, url) {
   await shot(page, '5-key-picked');
 
   // Dragged by touch from the bar onto the door, the key opens it. The
-  // finger pulls it up out of the bar first: a sideways drag there scrolls
-  // the bar.
+  // finger starts sideways along the bar, as a thumb does, before it
+  // leaves the bar for the door.
   const door = await colliderMiddle(page, 'EastDoor');
   const icon = await where(page, slot);
-  await drag(page, [icon, [icon[0], icon[1] - 60], door]);
+  await drag(page, [icon, [icon[0] + 120, icon[1]], door]);
   await until('the door to open', async () => {
     const open = await object(page, 'EastDoor/Open');
     return open && open.activeInHierarchy;
