@@ -81,9 +81,20 @@ bool InteractableWithRequiredPosition::PlayerWithinRange() {
 
 void InteractableWithRequiredPosition::InvokeOnSuccessEvent() { onInteractedSuccess.Invoke(); }
 
+// The collider switched is the one the finger hits: an object that carries a solid
+// collider for physics beside a larger trigger as its tap area (a crate riding the
+// rollers) must keep colliding while it is not interactable, whatever the order in
+// which the designer listed the two.
+static engine::Collider2D* TapCollider(const engine::SceneObject& object) {
+    const std::vector<engine::Collider2D*> colliders = object.FindComponents<engine::Collider2D>();
+    for (engine::Collider2D* collider : colliders)
+        if (collider->IsTrigger()) return collider;
+    return colliders.empty() ? nullptr : colliders.front();
+}
+
 void InteractableWithRequiredPosition::Interactable(bool value) {
     interactable = value;
-    if (auto* collider = Object().FindComponent<engine::Collider2D>()) collider->SetEnabled(value);
+    if (auto* collider = TapCollider(Object())) collider->SetEnabled(value);
 }
 
 TQ_REGISTER_COMPONENT(InteractableWithRequiredPosition, engine::Component) {

@@ -3,6 +3,8 @@
 #include "engine/object/EngineContext.h"
 #include "engine/sched/Sequence.h"
 #include "engine/sched/Tweens.h"
+#include "game/GameController.h"
+#include "game/Inventory.h"
 #include "game/Messenger.h"
 
 void HatAnimation::OnFirstFrame() {
@@ -20,6 +22,16 @@ void HatAnimation::OnFirstFrame() {
     Messenger::InventoryAdded.Subscribe(
         [self](const Messenger::ItemInfo& added) {
             if (HatAnimation* hat = self.Get()) hat->OnInventoryAdded(added.first, added.second);
+        },
+        Object().SelfRef());
+    // The bar closes by itself when its last item is used; an open hat over
+    // a closed, empty bar would promise something that is not there.
+    Messenger::InventoryRemoved.Subscribe(
+        [self](const std::shared_ptr<ItemData>&) {
+            HatAnimation* hat = self.Get();
+            const Inventory* inventory = GameController::Inventory.Get();
+            if (hat && !hat->isGettingObjects && inventory && inventory->Items().empty())
+                hat->ShowSprite(hat->closeSprite);
         },
         Object().SelfRef());
 }

@@ -16,6 +16,74 @@
 
 void SpeechBubble::OnCreated() { Instance = SelfRef<SpeechBubble>(); }
 
+namespace {
+
+// The UI has no font metrics (nothing is rasterized headless, and the dump
+// must not depend on the font), so rows are counted the way the renderer
+// wraps, by words, with every character taken as wide as this share of the
+// font size: wider than the bundled font's average, so a line never runs
+// out of its panel.
+constexpr float kCharacterWidth = 0.56f;
+constexpr float kRowHeight = 1.15f;  // the bundled font's line skip
+constexpr int kRowsBeforeTaller = 3;
+
+size_t CharacterCount(const std::string& text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // UTF-8 continuation bytes are not characters
+    }));
+}
+
+int RowsAt(const std::string& line, size_t charactersPerRow) {
+    int rows = 1;
+    size_t used = 0;
+    for (size_t start = 0; start <= line.size();) {
+        size_t end = line.find(' ', start);
+        if (end == std::string::npos) end = line.size();
+        const size_t word = CharacterCount(line.substr(start, end - start));
+        if (used == 0) {
+            used = word;
+        } else if (used + 1 + word <= charactersPerRow) {
+            used += 1 + word;
+        } else {
+            ++rows;
+            used = word;
+        }
+        for (; used > charactersPerRow; used -= charactersPerRow) ++rows;  // a word longer than a row breaks
+        start = end + 1;
+    }
+    return rows;
+}
+
+}  // namespace
+
+engine::Vector2 SpeechBubble::FitSize(const std::string& line, float fontSize, engine::Vector2 least,
+                                      engine::Vector2 textInset, float maxWidth) {
+    const float characterWidth = fontSize * kCharacterWidth;
+    auto rowsAtWidth = [&](float width) {
+        const float textWidth = std::max(characterWidth, width - textInset.x);
+        return RowsAt(line, static_cast<size_t>(std::max(1.0f, std::floor(textWidth / characterWidth))));
+    };
+    float width = least.x;
+    constexpr float kStep = 40;
+    while (width + kStep <= maxWidth && rowsAtWidth(width) > kRowsBeforeTaller) width += kStep;
+    const int rows = rowsAtWidth(width);
+    const float height = std::max(least.y, std::ceil(static_cast<float>(rows) * fontSize * kRowHeight + textInset.y));
+    return {width, height};
+}
+
+void SpeechBubble::FitToLine(const std::string& line) {
+    engine::SceneObject* bubble = bubbleRef.Get();
+    engine::Text* text = textRef.Get();
+    if (!bubble || !text) return;
+    auto* rect = bubble->FindComponent<engine::UiRect>();
+    const auto* textRect = text->Object().FindComponent<engine::UiRect>();
+    if (!rect || !textRect) return;
+    if (leastSize.x <= 0) leastSize = rect->Size();  // the file's size, read before the first fit
+    // The text's rectangle stretches over the panel less its margins.
+    const engine::Vector2 inset{-textRect->sizeDelta.x, -textRect->sizeDelta.y};
+    rect->SetSize(FitSize(line, static_cast<float>(text->fontSize), leastSize, inset, std::max(maxWidth, leastSize.x)));
+}
+
 void SpeechBubble::OnEnabled() {
     pressListener = GetEngine().Service<engine::PointerInput>().queued.Add(
         [self = SelfRef<SpeechBubble>()](engine::PointerInput::Action action, engine::Vector2) {
@@ -44,6 +112,7 @@ void SpeechBubble::Say(const std::string& key) {
     const std::string line = texts.GetText(key);
     lineKey = key;
     if (engine::Text* text = textRef.Get()) text->SetText(line);
+    FitToLine(line);
     if (engine::SceneObject* bubble = bubbleRef.Get()) bubble->SetActive(true);
     Follow();
     hideTimer.Dispose();
@@ -98,6 +167,7 @@ TQ_REGISTER_COMPONENT(SpeechBubble, engine::Component) {
     type.Field("worldOffset", &SpeechBubble::worldOffset);
     type.Field("minSeconds", &SpeechBubble::minSeconds);
     type.Field("secondsPerCharacter", &SpeechBubble::secondsPerCharacter);
+    type.Field("maxWidth", &SpeechBubble::maxWidth);
     type.Operation("Say", &SpeechBubble::Say);
     type.Operation("Hide", &SpeechBubble::Hide);
     type.Property("Line", &SpeechBubble::Line);

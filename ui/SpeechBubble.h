@@ -36,6 +36,9 @@ public:
     // How long a line stays: the least, and the more per character.
     float minSeconds = 3.5f;
     float secondsPerCharacter = 0.07f;
+    // How wide the bubble may grow for a long line, in canvas units, before
+    // it grows taller instead.
+    float maxWidth = 720;
 
     // Shows the current language's text of `key`; an unknown key shows
     // nothing and is reported.
@@ -44,6 +47,11 @@ public:
     // The line on screen; empty when the bubble is hidden.
     std::string Line() const;
     std::string LineKey() const { return lineKey; }
+
+    // The panel's size for `line`: its size in the file at the least, wider
+    // up to maxWidth so that the line takes at most three rows, taller beyond.
+    static engine::Vector2 FitSize(const std::string& line, float fontSize, engine::Vector2 least,
+                                   engine::Vector2 textInset, float maxWidth);
 
 protected:
     void OnCreated() override;
@@ -54,6 +62,9 @@ protected:
 
 private:
     void Follow();
+    void FitToLine(const std::string& line);
+
+    engine::Vector2 leastSize{0, 0};
 
     std::string lineKey;
     engine::TimerHandle hideTimer;

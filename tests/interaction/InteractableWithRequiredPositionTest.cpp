@@ -205,6 +205,28 @@ TEST_F(InteractableWithRequiredPositionTest, NotInteractableSwitchesTheColliderA
     EXPECT_EQ(x.offers, Events{"Key@-"});
 }
 
+TEST_F(InteractableWithRequiredPositionTest, NotInteractableSwitchesTheTapAreaAndKeepsTheSolidCollider) {
+    // A crate: a solid collider that rides the rollers beside a larger trigger as its tap area.
+    Start();
+    for (const bool triggerFirst : {true, false}) {
+        SCOPED_TRACE(triggerFirst ? "trigger listed first" : "solid collider listed first");
+        auto& x = Make<ScriptedInteractable>(triggerFirst ? "A" : "B", {0, 0}, {0, 0},
+                                             [](ScriptedInteractable& made) { made.Object().AddComponent<engine::BoxCollider2D>(); });
+        const std::vector<engine::BoxCollider2D*> colliders = x.Object().FindComponents<engine::BoxCollider2D>();
+        ASSERT_EQ(colliders.size(), 2u);
+        engine::BoxCollider2D* tapArea = colliders[triggerFirst ? 0 : 1];
+        engine::BoxCollider2D* solid = colliders[triggerFirst ? 1 : 0];
+        tapArea->SetTrigger(true);
+
+        x.Interactable(false);
+        EXPECT_FALSE(tapArea->Enabled());
+        EXPECT_TRUE(solid->Enabled());
+        x.Interactable(true);
+        EXPECT_TRUE(tapArea->Enabled());
+        EXPECT_TRUE(solid->Enabled());
+    }
+}
+
 TEST_F(InteractableWithRequiredPositionTest, AnObjectMadeNonInteractableDuringTheWalkStillResolves) {
     Start();
     auto& x = Make<ScriptedInteractable>("X", {0, 0}, {-1, 0});

@@ -7,6 +7,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/GameController.h"
+#include "game/Inventory.h"
 #include "game/ItemData.h"
 #include "game/Messenger.h"
 #include "ui/GameplayUI.h"
@@ -123,6 +125,23 @@ TEST_F(HatAnimationTest, ATapOnTheHatOpensItAndShowsTheInventoryBar) {
     EXPECT_TRUE(bar->ActiveSelf()) << "the inventory bar shows";
     EXPECT_TRUE(IsOpen());
     EXPECT_TRUE(hat->animationTween.IsActive());
+}
+
+TEST_F(HatAnimationTest, TheHatClosesWhenTheLastItemIsUsedNotBefore) {
+    engine::SceneObject& controller = engine.CreateObject("GameController");
+    Inventory& inventory = controller.AddComponent<Inventory>();
+    GameController::Inventory = inventory.SelfRef<Inventory>();
+    auto apple = std::make_shared<ItemData>();
+    apple->name = "Apple";
+    inventory.AddItem(key, {});
+    inventory.AddItem(apple, {});
+    ASSERT_TRUE(IsOpen());
+
+    inventory.RemoveItem(key);
+    EXPECT_TRUE(IsOpen()) << "an item is still in the bar";
+    inventory.RemoveItem(apple);
+    EXPECT_FALSE(IsOpen()) << "nothing left to offer";
+    GameController::Inventory = {};
 }
 
 }  // namespace
