@@ -10,7 +10,7 @@ const char* Usage() {
            "                  [--headless] [--input FILE] [--frames N] [--dump-state FILE] [--clock UTC]\n"
            "                  [--dump-at F1,F2,...] [--screenshot FILE --frames N] [--record FILE]\n"
            "                  [--ads-outcome OUTCOME] [--ads-ready-delay S]\n"
-           "                  [--trace commands,bus,sounds,events] [--frame-stats]\n"
+           "                  [--trace commands,bus,sounds,events] [--frame-stats] [--watch[=start]]\n"
            "  tapquest save inspect [FILE] | save check [FILE] | save write [FILE]   [--save-dir DIR]\n"
            "  tapquest check [--data DIR] [SCENE...]\n"
            "  tapquest solve [--data DIR] [--max-seconds S] [--max-states N] [--max-depth N] [--grid U]\n"
@@ -36,6 +36,11 @@ const char* Usage() {
            "                    (each designer event fired, with its calls); docs/level-design.md\n"
            "  --frame-stats     headless: after the run, print the frame count, the median, 99th percentile\n"
            "                    and maximum frame time on the real clock, and the frame and scene of the maximum\n"
+           "  --watch           reload the level within a second when one of its scene, template, item,\n"
+           "                    sprite, material or animator files changes, the player where it stands with\n"
+           "                    its items and story events; a file that does not load leaves the level as it\n"
+           "                    was and shows why at the top of the window (a tap hides it); --watch=start\n"
+           "                    puts the player at the level's start point; docs/level-design.md\n"
            "  --data DIR        the content folder (default: data/ beside the executable or the source tree)\n"
            "  --save-dir DIR    the folder of saves and preferences (or $TAPQUEST_SAVE_DIR)\n"
            "  check             load every scene (or the named ones) without playing and report mistakes;\n"
@@ -154,6 +159,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             }
         } else if (arg == "--frame-stats") {
             line.play.frameStats = true;
+        } else if (arg == "--watch" || arg == "--watch=start") {
+            line.play.watch = true;
+            line.play.watchFromStart = arg == "--watch=start";
         } else if (arg == "--record") {
             error = value(arg, line.play.recordFile);
         } else if (arg == "--dump-at") {

@@ -25,6 +25,10 @@ struct PlayOptions {
     double adsReadyDelay = 2;
     engine::TraceSettings trace;  // --trace commands,bus,sounds,events
     bool frameStats = false;     // --frame-stats: time each frame on the real clock and report after the run
+    // --watch: reload the running level when a content file changes, the player
+    // where it stands; --watch=start: at the level's start point instead.
+    bool watch = false;
+    bool watchFromStart = false;
 };
 
 // `tapquest solve`: the budget of each start of a level and where the walkthroughs go.

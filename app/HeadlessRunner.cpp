@@ -7,6 +7,7 @@
 
 #include "engine/core/FrameStats.h"
 #include "app/GameSession.h"
+#include "app/LevelWatch.h"
 #include "app/StateDumps.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -33,10 +34,13 @@ int RunHeadless(const PlayOptions& options, const std::filesystem::path& executa
     const long long frames = options.frames >= 0 ? options.frames : 600;
     const StateDumps dumps(options);
     FrameStats stats;
+    const std::unique_ptr<LevelWatch> watch = LevelWatch::For(options, engine);
     for (frame = 1; frame <= frames; ++frame) {
         const auto start = std::chrono::steady_clock::now();
+        if (watch && frame % LevelWatch::kFramesBetweenLooks == 0) watch->Look();
         script.Feed(engine, frame);
         engine.RunFrame(kFixedFrameTime);
+        if (watch) watch->AfterFrame();
         if (options.frameStats)
             stats.Add(frame, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                       engine.ActiveScene().Name());

@@ -3,6 +3,7 @@
 // folder (item definitions, sprites, audio clips, materials...). An asset's
 // identity is its name. A field of type std::shared_ptr<T> (T an Asset)
 // names the asset in the file.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,12 @@ public:
         cache[{type, name}] = std::move(asset);
     }
     void Forget(std::type_index type, const std::string& name) { cache.erase({type, name}); }
+    // Drops every asset for which `drop(type, name)` holds, so the next load
+    // reads its file again (content edited while the game runs); whoever
+    // holds one keeps it as it was.
+    void ForgetWhere(const std::function<bool(std::type_index, const std::string&)>& drop) {
+        std::erase_if(cache, [&drop](const auto& entry) { return drop(entry.first.first, entry.first.second); });
+    }
     // Adds an asset made by code (tests, generated content).
     template <class T>
     void Add(const std::string& name, std::shared_ptr<T> asset) {

@@ -43,6 +43,9 @@ public:
     using EngineService::EngineService;
     // Reads, checks (by a trial build) and caches a template.
     Result<TemplateRef> Load(const std::string& name);
+    // The next Load reads the file again; objects and references made from
+    // the template keep what they were made from.
+    void Forget(const std::string& name) { cache.erase(name); }
     // Makes the project's kept templates (project.json "keptTemplates") in
     // the active scene and keeps them across scene loads, before any level.
     Result<void> MakeKeptTemplates();

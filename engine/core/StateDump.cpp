@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/content/Preferences.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/NoticeBanner.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
@@ -59,13 +60,17 @@ nlohmann::json DumpState(Engine& engine) {
     }
     const UiSystem* ui = engine.FindService<UiSystem>();
     const Button* selected = ui ? ui->Selected() : nullptr;
-    return {{"frame", engine.Clock().FrameCount()},
-            {"time", engine.Clock().Time()},
-            {"activeScene", engine.ActiveScene().Name()},
-            // The button that Enter clicks (the input focus), if any.
-            {"uiSelected", selected ? nlohmann::json(selected->Object().IndexedPath()) : nlohmann::json()},
-            {"scenes", scenes},
-            {"preferences", nlohmann::json::parse(engine.Service<Preferences>().DumpJson())}};
+    nlohmann::json state = {
+        {"frame", engine.Clock().FrameCount()},
+        {"time", engine.Clock().Time()},
+        {"activeScene", engine.ActiveScene().Name()},
+        // The button that Enter clicks (the input focus), if any.
+        {"uiSelected", selected ? nlohmann::json(selected->Object().IndexedPath()) : nlohmann::json()},
+        {"scenes", scenes},
+        {"preferences", nlohmann::json::parse(engine.Service<Preferences>().DumpJson())}};
+    // Only runs that can show a notice have the banner (play --watch).
+    if (const NoticeBanner* banner = engine.FindService<NoticeBanner>()) state["notice"] = banner->Text();
+    return state;
 }
 
 }  // namespace engine
