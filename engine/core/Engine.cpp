@@ -119,13 +119,12 @@ template <class Hook>
 __attribute__((optimize("no-devirtualize-speculatively")))
 #endif
 void Engine::ForEachStartedLive(HookList list, Hook hook) {
-    // Components added during the pass wait for their first-frame step.
-    const std::vector<Component*>& components = hookLists[list];
-    const std::size_t count = components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components[i];
-        if (component && component->stepping) hook(*component);
-    }
+    // Components added during the pass wait for their first-frame step. A
+    // hook may add components, and the list may move: it is read anew for
+    // each slot.
+    const std::vector<Component*>& calls = hookCalls[list];
+    const std::size_t count = calls.size();
+    for (std::size_t i = 0; i < count; ++i) hook(*calls[i]);
 }
 
 void Engine::RunFixedSteps(float deltaTime) {
@@ -337,14 +336,17 @@ void Engine::CompactComponentList() {
     if (!hookListsHaveHoles) return;
     for (int list = 0; list < kHookListCount; ++list) {
         std::vector<Component*>& components = hookLists[list];
+        std::vector<Component*>& calls = hookCalls[list];
         std::size_t write = 0;
         for (std::size_t read = 0; read < components.size(); ++read) {
             Component* component = components[read];
             if (!component) continue;
             component->hookSlots[list] = static_cast<std::uint32_t>(write);
+            calls[write] = calls[read];
             components[write++] = component;
         }
         components.resize(write);
+        calls.resize(write);
     }
     hookListsHaveHoles = false;
 }

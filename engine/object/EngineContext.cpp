@@ -84,6 +84,15 @@ void EngineContext::RegisterComponent(Component& component) {
         if (!(component.hooks & kListedHooks[list])) continue;
         component.hookSlots[list] = static_cast<std::uint32_t>(hookLists[list].size());
         hookLists[list].push_back(&component);
+        hookCalls[list].push_back(component.stepping ? &component : &restingHooks);
+    }
+}
+
+void EngineContext::NoteStepping(Component& component) {
+    for (int list = 0; list < kHookListCount; ++list) {
+        const std::uint32_t slot = component.hookSlots[list];
+        if (slot < hookLists[list].size() && hookLists[list][slot] == &component)
+            hookCalls[list][slot] = component.stepping ? &component : &restingHooks;
     }
 }
 
@@ -92,6 +101,7 @@ void EngineContext::UnregisterComponent(Component& component) {
         std::uint32_t& slot = component.hookSlots[list];
         if (slot < hookLists[list].size() && hookLists[list][slot] == &component) {
             hookLists[list][slot] = nullptr;
+            hookCalls[list][slot] = &restingHooks;
             hookListsHaveHoles = true;
         }
         slot = Component::kNoSlot;
