@@ -1,5 +1,6 @@
 # make run   - install what is missing, build, play the game in a window
 # make test  - install what is missing, build the release, sanitizer and Clang builds, run every test,
+#              build the game for the browser and play it there by touch (make test-web),
 #              then every fuzz target for 30 seconds (at once) under the sanitizers
 # make web   - build the game for the browser into build/web/ (any static web server serves it)
 # make bench - build the release build and run the benchmarks
@@ -21,7 +22,7 @@ build: deps
 run: build
 	build/release/tapquest play $(ARGS)
 
-test: deps
+test: deps-web
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	ctest --preset release -j $(JOBS)
@@ -31,6 +32,7 @@ test: deps
 	cmake --preset clang >/dev/null
 	cmake --build --preset clang -j $(JOBS)
 	ctest --preset clang -j $(JOBS)
+	$(MAKE) --no-print-directory test-web
 	scripts/fuzz all 30
 
 test-fuzz: deps
@@ -42,8 +44,8 @@ web: deps-web
 		emcmake cmake --preset web -DCMAKE_PREFIX_PATH="$$prefix" -DCMAKE_FIND_ROOT_PATH="$$prefix" >/dev/null && \
 		cmake --build --preset web -j $(JOBS)
 
-# The browser test: the page played by touch in headless Chromium. Not yet
-# part of make test: it stops where the hero should walk to the door.
+# The browser test: the page played by touch in headless Chromium, with
+# puppeteer-core from the committed lock (it downloads no browser).
 test-web: web
 	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null
 	node tests/web/browser-test.mjs build/web

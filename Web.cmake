@@ -60,9 +60,14 @@ function(tapquest_web_app target)
         "--preload-file=${font}@${font}"
         "--use-preload-cache")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${dataFiles} ${font})
-    # The page and its script beside the game's own.
+    # The page and its script beside the game's own, copied again whenever
+    # they change (not only when the game links).
+    set(pageFiles)
     foreach(file index.html page.js page.css)
-        add_custom_command(TARGET ${target} POST_BUILD
-            COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/app/web/${file} ${TAPQUEST_WEB_OUT}/${file})
+        add_custom_command(OUTPUT ${TAPQUEST_WEB_OUT}/${file}
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/app/web/${file} ${TAPQUEST_WEB_OUT}/${file}
+            DEPENDS ${CMAKE_SOURCE_DIR}/app/web/${file})
+        list(APPEND pageFiles ${TAPQUEST_WEB_OUT}/${file})
     endforeach()
+    add_custom_target(${target}_page ALL DEPENDS ${pageFiles})
 endfunction()

@@ -34,7 +34,7 @@ const char* Usage() {
            "                    cutscene step as it starts and as its wait ends), bus (each message bus\n"
            "                    publication), sounds (each sound's start, stop and loop change), events\n"
            "                    (each designer event fired, with its calls); docs/level-design.md\n"
-           "  --frame-stats     headless: after the run, print the frame count, the median, 99th percentile\n"
+           "  --frame-stats     headless: after the run, print the frame count, the median, mean, 99th percentile\n"
            "                    and maximum frame time on the real clock, and the frame and scene of the maximum\n"
            "  --watch           reload the level within a second when one of its scene, template, item,\n"
            "                    sprite, material or animator files changes, the player where it stands with\n"

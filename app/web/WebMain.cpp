@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,7 @@
 #include "engine/base/Files.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/GameWindow.h"
 #include "engine/core/StateDump.h"
 #include "engine/input/BackKey.h"
@@ -40,10 +42,12 @@ struct WebGame {
     std::unique_ptr<Engine> engine;
     std::unique_ptr<GameWindow> window;
     bool failed = false;
-    // The browser's own time spent in the game, for the page's figures.
+    // The browser's own time spent in the game, for the page's figures:
+    // the game's frames alone (what --frame-stats measures natively) and
+    // whole steps (with the events and the drawing), since the last look.
+    FrameStats frameTimes;
+    FrameStats stepTimes;
     long long frames = 0;
-    double frameMs = 0;
-    double stepMs = 0;
 };
 
 WebGame* game = nullptr;
@@ -66,7 +70,7 @@ void Start() {
     auto opened = GameWindow::Open(engine, window, [&engine](float deltaTime) {
         const double before = emscripten_get_now();
         engine.RunFrame(deltaTime);
-        game->frameMs += emscripten_get_now() - before;
+        game->frameTimes.Add(game->frames, (emscripten_get_now() - before) / 1000, engine.ActiveScene().Name());
     });
     if (!opened) return Fail(opened.Message());
     game->window = std::move(*opened);
@@ -82,7 +86,7 @@ void Frame() {
     }
     const double before = emscripten_get_now();
     const bool goesOn = game->window->Step();
-    game->stepMs += emscripten_get_now() - before;
+    game->stepTimes.Add(game->frames, (emscripten_get_now() - before) / 1000, game->engine->ActiveScene().Name());
     ++game->frames;
     if (goesOn) return;
     // The player chose to quit: the page says so and offers a new start.
@@ -223,12 +227,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tapquest_world_point(float x, float 
     return Answer().c_str();
 }
 
-// The browser's time spent in the game so far: frames, and milliseconds in
-// the game's frames (logic) and in whole steps (with events and drawing).
+// The browser's time spent in the game since the last call (which starts
+// the next count): the frames, and the mean, median and 99th percentile in
+// milliseconds of the game's frames (logic, as --frame-stats times them
+// natively) and of whole steps (with the events and the drawing). The
+// browser's clock may be coarse (a tenth of a millisecond): over many
+// frames the mean still holds.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tapquest_timing() {
-    Answer() = nlohmann::json{{"frames", game ? game->frames : 0},
-                              {"frameMs", game ? game->frameMs : 0.0},
-                              {"stepMs", game ? game->stepMs : 0.0}}
+    if (!game) return "null";
+    const FrameStats::Summary frame = std::exchange(game->frameTimes, {}).Summarize();
+    const FrameStats::Summary step = std::exchange(game->stepTimes, {}).Summarize();
+    Answer() = nlohmann::json{{"frames", frame.frames},
+                              {"frameMeanMs", frame.mean * 1e3},
+                              {"frameMedianMs", frame.median * 1e3},
+                              {"frame99Ms", frame.percentile99 * 1e3},
+                              {"stepMeanMs", step.mean * 1e3},
+                              {"stepMedianMs", step.median * 1e3},
+                              {"step99Ms", step.percentile99 * 1e3}}
                    .dump();
     return Answer().c_str();
 }

@@ -7,7 +7,6 @@
 'use strict';
 
 (function () {
-  const opened = performance.now();
   const loading = document.getElementById('loading');
   const fill = document.getElementById('loading-fill');
   const loadingText = document.getElementById('loading-text');
@@ -83,7 +82,8 @@
       fill.style.width = '100%';
       loading.classList.add('done');
       window.tapquest.ready = true;
-      window.tapquest.menuAfterMs = Math.round(performance.now() - opened);
+      // The page's clock starts as the browser begins to open it.
+      window.tapquest.menuAfterMs = Math.round(performance.now());
       console.log('tapquest: started after ' + window.tapquest.menuAfterMs + ' ms');
       takeBack();
     },

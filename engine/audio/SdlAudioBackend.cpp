@@ -15,6 +15,14 @@ namespace {
 constexpr int kChannels = 32;
 
 int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// The decoded clip, or none with the reason in `failure`.
+Mix_Chunk* Decode(const AudioClip& clip, std::string& failure) {
+    SDL_RWops* stream = SDL_RWFromConstMem(clip.Bytes().data(), static_cast<int>(clip.Bytes().size()));
+    Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+    if (!chunk) failure = Mix_GetError();
+    return chunk;
+}
 }  // namespace
 
 std::string SdlAudioBackend::OpenDevice() {
@@ -59,25 +67,67 @@ bool SdlAudioBackend::Settled() {
         waiting.clear();
         return true;
     }
-    std::vector<Waiting> starting = std::move(waiting);
-    waiting.clear();
-    for (const Waiting& sound : starting) Start(sound.voice, sound.volume);
+    StartWaiting();
     return true;
+}
+
+void SdlAudioBackend::StartWaiting() {
+    // Starting a sound can begin a decode, never add to the list.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < waiting.size(); ++i)
+        if (!Start(waiting[i].voice, waiting[i].volume)) waiting[kept++] = waiting[i];
+    waiting.resize(kept);
+}
+
+SdlAudioBackend::Waiting* SdlAudioBackend::WaitingOf(int voice) {
+    for (Waiting& sound : waiting)
+        if (sound.voice.id == voice) return &sound;
+    return nullptr;
 }
 
 void SdlAudioBackend::WaitUntilOpened() {
 #if TQ_THREADS
     if (!settled && opener.joinable()) opener.join();
 #endif
-    Settled();
+    if (!Settled()) return;
+    CollectDecoded(true);
+    StartWaiting();
 }
 
-void SdlAudioBackend::Update() { Settled(); }
+void SdlAudioBackend::Update() {
+    if (!Settled()) return;
+    if (decoding.empty()) return;
+    CollectDecoded(false);
+    StartWaiting();
+}
+
+void SdlAudioBackend::CollectDecoded(bool wait) {
+    for (auto it = decoding.begin(); it != decoding.end();) {
+        Decoding& job = *it->second;
+#if TQ_THREADS
+        if (!wait && !job.done.load(std::memory_order_acquire)) {
+            ++it;
+            continue;
+        }
+        if (job.worker.joinable()) job.worker.join();
+#endif
+        if (job.chunk)
+            chunks[job.clip.get()] = {job.clip, job.chunk};
+        else
+            Log::Warning("Audio clip '" + job.clip->name + "' cannot be decoded: " + job.failure);
+        it = decoding.erase(it);
+    }
+}
 
 SdlAudioBackend::~SdlAudioBackend() {
 #if TQ_THREADS
     if (opener.joinable()) opener.join();
+    for (auto& [key, job] : decoding)
+        if (job->worker.joinable()) job->worker.join();
 #endif
+    for (auto& [key, job] : decoding)
+        if (job->chunk) chunks[key] = {job->clip, job->chunk};
+    decoding.clear();
     // Opened after the last frame: it is closed all the same.
     if (!settled && openFailure.empty()) open = true;
     if (!open) return;
@@ -88,7 +138,8 @@ SdlAudioBackend::~SdlAudioBackend() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudioBackend::ChunkOf(const std::shared_ptr<AudioClip>& clip) {
+Mix_Chunk* SdlAudioBackend::ChunkOf(const std::shared_ptr<AudioClip>& clip, bool* pending) {
+    if (pending) *pending = false;
     auto it = chunks.find(clip.get());
     if (it != chunks.end()) {
         // The address may belong to a newer clip once the old one is gone.
@@ -96,10 +147,32 @@ Mix_Chunk* SdlAudioBackend::ChunkOf(const std::shared_ptr<AudioClip>& clip) {
         Mix_FreeChunk(it->second.chunk);
         chunks.erase(it);
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(clip->Bytes().data(), static_cast<int>(clip->Bytes().size()));
-    Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+    if (auto job = decoding.find(clip.get()); job != decoding.end()) {
+        // A clip at the address of one still being decoded is that clip:
+        // the decode holds it.
+        if (pending) *pending = true;
+        return nullptr;
+    }
+#if TQ_THREADS
+    if (pending && clip->Bytes().size() > kDecodeAsideBytes) {
+        auto job = std::make_unique<Decoding>();
+        job->clip = clip;
+        Decoding& started = *job;
+        started.worker = std::thread([&started] {
+            started.chunk = Decode(*started.clip, started.failure);
+            // As on the opening thread: SDL's error text is kept per thread.
+            SDL_TLSCleanup();
+            started.done.store(true, std::memory_order_release);
+        });
+        decoding[clip.get()] = std::move(job);
+        *pending = true;
+        return nullptr;
+    }
+#endif
+    std::string failure;
+    Mix_Chunk* chunk = Decode(*clip, failure);
     if (!chunk) {
-        Log::Warning("Audio clip '" + clip->name + "' cannot be decoded: " + Mix_GetError());
+        Log::Warning("Audio clip '" + clip->name + "' cannot be decoded: " + failure);
         return nullptr;
     }
     chunks[clip.get()] = {clip, chunk};
@@ -114,42 +187,41 @@ int SdlAudioBackend::ChannelOf(int voice) const {
 
 void SdlAudioBackend::Play(const AudioVoice& voice, float volume) {
     if (!voice.clip) return;
-    if (!Settled()) {
-        waiting.push_back({voice, volume});
-        return;
-    }
-    Start(voice, volume);
+    if (!Settled() || !Start(voice, volume)) waiting.push_back({voice, volume});
 }
 
-void SdlAudioBackend::Start(const AudioVoice& voice, float volume) {
-    if (!open) return;
-    Mix_Chunk* chunk = ChunkOf(voice.clip);
-    if (!chunk) return;
+bool SdlAudioBackend::Start(const AudioVoice& voice, float volume) {
+    if (!open) return true;
+    bool pending = false;
+    Mix_Chunk* chunk = ChunkOf(voice.clip, &pending);
+    if (pending) return false;
+    if (!chunk) return true;
     int channel = Mix_PlayChannel(-1, chunk, voice.loop ? -1 : 0);
     if (channel < 0) {
         if (!warnedFull) Log::Warning("Too many sounds at once; some are not played");
         warnedFull = true;
-        return;
+        return true;
     }
     Mix_Volume(channel, MixVolume(volume));
     channelOwner[channel] = voice.id;
+    return true;
 }
 
 void SdlAudioBackend::SetVolume(const AudioVoice& voice, float volume) {
-    if (!Settled()) {
-        for (Waiting& sound : waiting)
-            if (sound.voice.id == voice.id) sound.volume = volume;
+    if (Waiting* sound = WaitingOf(voice.id)) {
+        sound->volume = volume;
         return;
     }
+    if (!Settled()) return;
     if (int channel = ChannelOf(voice.id); channel >= 0) Mix_Volume(channel, MixVolume(volume));
 }
 
 void SdlAudioBackend::SetLoop(const AudioVoice& voice) {
-    if (!Settled()) {
-        for (Waiting& sound : waiting)
-            if (sound.voice.id == voice.id) sound.voice.loop = voice.loop;
+    if (Waiting* sound = WaitingOf(voice.id)) {
+        sound->voice.loop = voice.loop;
         return;
     }
+    if (!Settled()) return;
     const int channel = ChannelOf(voice.id);
     if (channel < 0) return;
     if (voice.loop) {
@@ -173,10 +245,11 @@ void SdlAudioBackend::PassEnded(const AudioVoice& voice) {
 }
 
 void SdlAudioBackend::Stop(const AudioVoice& voice) {
-    if (!Settled()) {
+    if (WaitingOf(voice.id)) {
         std::erase_if(waiting, [&](const Waiting& sound) { return sound.voice.id == voice.id; });
         return;
     }
+    if (!Settled()) return;
     loopFromNextPass.erase(voice.id);
     int channel = ChannelOf(voice.id);
     if (channel < 0) return;

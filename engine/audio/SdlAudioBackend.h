@@ -3,6 +3,11 @@
 // set from the final volume (mixer groups included). Clips are decoded on
 // first use and kept. Without a sound device it stays silent and says so once.
 //
+// Decoding a long clip (a minute of music) takes milliseconds, more than a
+// frame can spare: such a clip is decoded on a thread of its own, and its
+// sounds start in the first frame after it is ready, from their beginning.
+// Short clips decode at once, so that a tap's sound starts on its frame.
+//
 // Opening the device can wait on the sound system for a tenth of a second,
 // so it is opened on a thread of its own while the window shows its first
 // frames; sounds asked for meanwhile wait, and start from their beginning
@@ -41,8 +46,11 @@ public:
 
     // Whether the device is open; false while it is being opened.
     bool IsOpen() const { return open; }
-    // Waits until the device is open or has failed to open (tests, tools).
+    // Waits until the device is open or has failed to open, and until the
+    // clips being decoded are ready (tests, tools).
     void WaitUntilOpened();
+    // Encoded clips longer than this many bytes decode on a thread.
+    static constexpr std::size_t kDecodeAsideBytes = 32 * 1024;
 
     void Play(const AudioVoice& voice, float volume) override;
     void SetVolume(const AudioVoice& voice, float volume) override;
@@ -60,9 +68,19 @@ private:
     // On the main thread: takes the outcome once the opening has ended.
     // False while it has not.
     bool Settled();
-    void Start(const AudioVoice& voice, float volume);
+    // Starts the waiting sounds whose clips are ready, in order.
+    void StartWaiting();
+    // Plays the sound now if its clip is decoded; false if it has to wait.
+    bool Start(const AudioVoice& voice, float volume);
+    // The waiting sound of `voice`, or none.
+    struct Waiting;
+    Waiting* WaitingOf(int voice);
 
-    Mix_Chunk* ChunkOf(const std::shared_ptr<AudioClip>& clip);
+    // The clip's decoded chunk; none while it is being decoded (`pending`
+    // then tells) or when it cannot be decoded.
+    Mix_Chunk* ChunkOf(const std::shared_ptr<AudioClip>& clip, bool* pending = nullptr);
+    // Takes in the clips whose decoding has ended; with `wait`, waits for all.
+    void CollectDecoded(bool wait);
     // The channel a sound plays on, while no later sound has taken it.
     int ChannelOf(int voice) const;
 
@@ -73,7 +91,7 @@ private:
 #if TQ_THREADS
     std::thread opener;
 #endif
-    // Sounds asked for before the device was open, in order.
+    // Sounds asked for before the device was open or their clip decoded, in order.
     struct Waiting {
         AudioVoice voice;
         float volume = 0;
@@ -84,6 +102,18 @@ private:
         Mix_Chunk* chunk = nullptr;
     };
     std::map<const AudioClip*, CachedChunk> chunks;
+    // A clip being decoded on a thread: the thread writes `chunk` and
+    // `failure`, then sets `done`; the main thread reads them after that.
+    struct Decoding {
+        std::shared_ptr<AudioClip> clip;
+        Mix_Chunk* chunk = nullptr;
+        std::string failure;
+        std::atomic<bool> done{false};
+#if TQ_THREADS
+        std::thread worker;
+#endif
+    };
+    std::map<const AudioClip*, std::unique_ptr<Decoding>> decoding;
     std::map<int, int> channelOwner;  // channel -> voice
     // Sounds started once that loop from their next pass: SDL_mixer cannot
     // change the loop count of a playing channel.

@@ -63,7 +63,9 @@ Result<std::unique_ptr<Scene>> SceneLoader::BuildScene(const std::string& name, 
         if (!object) return object.TakeError();
         ObjectBuilder::AddRoot(*scene, std::move(*object));
     }
-    for (const auto& root : scene->Roots()) RegisterIndexedPaths(*root, root->IndexedName(), context);
+    const auto& roots = scene->Roots();
+    const auto rootNames = SceneObject::IndexedNames(roots.data(), roots.size());
+    for (std::size_t i = 0; i < roots.size(); ++i) RegisterIndexedPaths(*roots[i], rootNames[i], context);
     context.objectPath.clear();
     context.componentType.clear();
     context.fieldPath.clear();
@@ -194,7 +196,9 @@ Result<void> SceneLoader::ApplyTransform(SceneObject& object, const Json& descri
 
 void SceneLoader::RegisterIndexedPaths(const SceneObject& object, const std::string& path, LoadContext& context) {
     context.objects.emplace(path, const_cast<SceneObject*>(&object));
-    for (const auto& child : object.Children()) RegisterIndexedPaths(*child, path + "/" + child->IndexedName(), context);
+    const auto& children = object.Children();
+    const auto names = SceneObject::IndexedNames(children.data(), children.size());
+    for (std::size_t i = 0; i < children.size(); ++i) RegisterIndexedPaths(*children[i], path + "/" + names[i], context);
 }
 
 void SceneLoader::RegisterPaths(SceneObject& object, const std::string& path, LoadContext& context) {

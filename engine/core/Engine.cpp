@@ -115,13 +115,12 @@ template <class Hook>
 __attribute__((optimize("no-devirtualize-speculatively")))
 #endif
 void Engine::ForEachStartedLive(HookList list, Hook hook) {
-    // Components added during the pass wait for their first-frame step.
-    const std::vector<Component*>& components = hookLists[list];
-    const std::size_t count = components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components[i];
-        if (component && ComponentAccess::IsStepping(*component)) hook(*component);
-    }
+    // Components added during the pass wait for their first-frame step. A
+    // hook may add components, and the list may move: it is read anew for
+    // each slot.
+    const std::vector<Component*>& calls = hookCalls[list];
+    const std::size_t count = calls.size();
+    for (std::size_t i = 0; i < count; ++i) hook(*calls[i]);
 }
 
 void Engine::RunFixedSteps(float deltaTime) {

@@ -25,6 +25,9 @@ FrameStats::Summary FrameStats::Summarize() const {
     std::sort(sorted.begin(), sorted.end());
     const std::size_t n = sorted.size();
     summary.median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    double total = 0;
+    for (double time : times) total += time;
+    summary.mean = total / static_cast<double>(n);
     // Nearest rank: the smallest time that at least 99 % of the frames do not exceed.
     const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(n)));
     summary.percentile99 = sorted[std::max<std::size_t>(rank, 1) - 1];
@@ -38,9 +41,10 @@ std::string FrameStats::Format(const Summary& summary) {
     if (summary.frames == 0) return "frame stats: no frame ran\n";
     char text[256];
     std::snprintf(text, sizeof text,
-                  "frame stats: %lld frames, median %.3f ms, 99th percentile %.3f ms, maximum %.3f ms (frame %lld, scene ",
-                  summary.frames, summary.median * 1e3, summary.percentile99 * 1e3, summary.maximum * 1e3,
-                  summary.maximumFrame);
+                  "frame stats: %lld frames, median %.3f ms, mean %.3f ms, 99th percentile %.3f ms, maximum %.3f ms "
+                  "(frame %lld, scene ",
+                  summary.frames, summary.median * 1e3, summary.mean * 1e3, summary.percentile99 * 1e3,
+                  summary.maximum * 1e3, summary.maximumFrame);
     return text + Quote(summary.maximumScene) + ")\n";
 }
 

@@ -15,6 +15,7 @@ public:
     struct Summary {
         long long frames = 0;
         double median = 0;           // seconds
+        double mean = 0;             // seconds; with the frame count, the whole work
         double percentile99 = 0;     // seconds; the nearest rank, so a frame that was measured
         double maximum = 0;          // seconds
         long long maximumFrame = 0;  // the first frame of the longest time

@@ -121,12 +121,19 @@ struct GameWindow::Parts {
         return {static_cast<float>(ow) / static_cast<float>(std::max(ww, 1)),
                 static_cast<float>(oh) / static_cast<float>(std::max(wh, 1))};
     }
-    // Window coordinates (y down, in points) to screen pixels of the view (y up).
-    Vector2 ToScreen(float x, float y) const {
+    // Window coordinates (y down, in points) to screen pixels of the view
+    // (y up). The mouse's whole points name a pixel: its middle is meant.
+    Vector2 ToScreen(float x, float y, bool pixel = true) const {
         const Vector2 scale = PixelsPerPoint();
-        const float px = (x + 0.5f) * scale.x;
-        const float py = (y + 0.5f) * scale.y;
+        const float middle = pixel ? 0.5f : 0.0f;
+        const float px = (x + middle) * scale.x;
+        const float py = (y + middle) * scale.y;
         return Vector2{px - viewport.x, viewport.height - (py - viewport.y)};
+    }
+    // The view in window points: SDL measures fingers in the renderer's viewport.
+    Rect ViewInWindow() const {
+        const Vector2 scale = PixelsPerPoint();
+        return {viewport.x / scale.x, viewport.y / scale.y, viewport.width / scale.x, viewport.height / scale.y};
     }
     bool InView(Vector2 screen) const {
         return screen.x >= 0 && screen.y >= 0 && screen.x < viewport.width && screen.y < viewport.height;
@@ -162,14 +169,12 @@ struct GameWindow::Parts {
     // press on the bars beside the view reaches nothing; moves and releases
     // go on, so a gesture that leaves the view still ends.
     void Pointer(const SDL_Event& event) {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window.get(), &ww, &wh);
-        const auto action = pointerEvents.Translate(event, ww, wh);
+        const auto action = pointerEvents.Translate(event, ViewInWindow());
         if (!action) return;
-        const Vector2 at = ToScreen(action->x, action->y);
+        const Vector2 at = ToScreen(action->x, action->y, !action->byFinger);
         switch (action->kind) {
             case SdlPointerEvents::Kind::Press:
-                if (InView(at)) pointer.Press(at);
+                if (!action->outside && InView(at)) pointer.Press(at);
                 break;
             case SdlPointerEvents::Kind::Move:
                 // A finger shows no cursor: only the mouse hovers.

@@ -7,15 +7,15 @@
 
 namespace engine {
 
-std::optional<SdlPointerEvents::Action> SdlPointerEvents::Translate(const SDL_Event& event, int windowWidth,
-                                                                     int windowHeight) {
+std::optional<SdlPointerEvents::Action> SdlPointerEvents::Translate(const SDL_Event& event, const Rect& fingerArea) {
     auto fromMouse = [&](Kind kind, int x, int y) -> std::optional<Action> {
         if (!fingers.empty()) return std::nullopt;
         return Action{kind, static_cast<float>(x), static_cast<float>(y), false};
     };
     auto fromFinger = [&](Kind kind, const SDL_TouchFingerEvent& finger) {
-        return Action{kind, finger.x * static_cast<float>(windowWidth), finger.y * static_cast<float>(windowHeight),
-                      true};
+        const bool outside = finger.x <= 0 || finger.x >= 1 || finger.y <= 0 || finger.y >= 1;
+        return Action{kind, fingerArea.x + finger.x * fingerArea.width, fingerArea.y + finger.y * fingerArea.height,
+                      true, outside};
     };
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:

@@ -13,14 +13,18 @@
 // come), the gesture ends there.
 //
 // Positions are window coordinates in points (origin top-left, y down), as
-// SDL's mouse events have them; finger events come normalised to the window
-// and are scaled by its size, so a drag covers the same distance whichever
-// way it is made.
+// SDL's mouse events have them, so a drag covers the same distance whichever
+// way it is made. SDL gives a finger as a fraction of an area of the window:
+// of the whole window, or, once the window has an SDL renderer, of that
+// renderer's viewport (the view between the letterbox bars), where SDL also
+// holds a finger beyond the viewport on its edge. The caller names that area.
 #include <SDL_events.h>
 
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "engine/render/Rect.h"
 
 namespace engine {
 
@@ -32,11 +36,15 @@ public:
         float x = 0;
         float y = 0;
         bool byFinger = false;
+        // A finger on the edge of the finger area: SDL puts one there that
+        // lies beyond it, on a letterbox bar, so it is not in the view.
+        bool outside = false;
     };
 
-    // The pointer action `event` makes, if any, for a window of
-    // `windowWidth` by `windowHeight` points. Events of other types give none.
-    std::optional<Action> Translate(const SDL_Event& event, int windowWidth, int windowHeight);
+    // The pointer action `event` makes, if any, with fingers measured in
+    // `fingerArea` (window points, origin top-left). Events of other types
+    // give none.
+    std::optional<Action> Translate(const SDL_Event& event, const Rect& fingerArea);
 
     // Whether a finger is on the screen.
     bool FingerDown() const { return !fingers.empty(); }

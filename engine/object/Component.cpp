@@ -31,6 +31,12 @@ void Component::SetEnabled(bool value) {
     }
 }
 
+void Component::SetStepping(bool value) {
+    if (stepping == value) return;
+    stepping = value;
+    if (owner) owner->GetEngine().NoteStepping(*this);
+}
+
 const TypeInfo* Component::Type() const { return TypeRegistry::Find(typeid(*this)); }
 
 std::string Component::TypeName() const {
@@ -46,7 +52,7 @@ void Component::Activate() {
     }
     if (enabled && !live && !destroyPending && owner->ActiveInHierarchy()) {
         live = true;
-        stepping = started;
+        SetStepping(started);
         owner->GetEngine().NoteContentChanged();
         OnEnabled();
         if (live && !started && !queuedForFirstFrame) owner->GetEngine().QueueFirstFrame(*this);
@@ -56,7 +62,7 @@ void Component::Activate() {
 void Component::Deactivate() {
     if (!live) return;
     live = false;
-    stepping = false;
+    SetStepping(false);
     owner->GetEngine().NoteContentChanged();
     OnDisabled();
 }

@@ -112,12 +112,14 @@ private:
     void Deactivate();
     void SetStarted() {
         started = true;
-        stepping = live && !destroyPending;
+        SetStepping(live && !destroyPending);
     }
     void SetDestroyPending() {
         destroyPending = true;
-        stepping = false;
+        SetStepping(false);
     }
+    // Sets `stepping` and tells the engine's per-hook lists.
+    void SetStepping(bool value);
 
     // What the frame loop and teardown read of every component shares its
     // first cache line: a pass over a large scene then reads one line of each.
@@ -129,8 +131,8 @@ private:
     bool started = false;
     bool queuedForFirstFrame = false;
     bool destroyPending = false;
-    // live && started && !destroyPending, kept as one flag: the per-step
-    // passes read it for every component, and one test costs less than three.
+    // live && started && !destroyPending, kept as one flag: its changes
+    // decide what the engine's per-hook lists call (EngineContext::hookCalls).
     bool stepping = false;
     std::shared_ptr<LifeToken> life;
     // Slots in the engine's per-hook lists (kNoSlot when not listed).

@@ -87,6 +87,15 @@ void EngineContext::RegisterComponent(Component& component) {
         if (!(component.hooks & kListedHooks[list])) continue;
         component.hookSlots[list] = static_cast<std::uint32_t>(hookLists[list].size());
         hookLists[list].push_back(&component);
+        hookCalls[list].push_back(component.stepping ? &component : &restingHooks);
+    }
+}
+
+void EngineContext::NoteStepping(Component& component) {
+    for (int list = 0; list < kHookListCount; ++list) {
+        const std::uint32_t slot = component.hookSlots[list];
+        if (slot < hookLists[list].size() && hookLists[list][slot] == &component)
+            hookCalls[list][slot] = component.stepping ? &component : &restingHooks;
     }
 }
 
@@ -95,6 +104,7 @@ void EngineContext::UnregisterComponent(Component& component) {
         std::uint32_t& slot = component.hookSlots[list];
         if (slot < hookLists[list].size() && hookLists[list][slot] == &component) {
             hookLists[list][slot] = nullptr;
+            hookCalls[list][slot] = &restingHooks;
             hookListsHaveHoles = true;
         }
         slot = Component::kNoSlot;
@@ -120,14 +130,17 @@ void EngineContext::CompactComponentList() {
     if (!hookListsHaveHoles) return;
     for (int list = 0; list < kHookListCount; ++list) {
         std::vector<Component*>& components = hookLists[list];
+        std::vector<Component*>& calls = hookCalls[list];
         std::size_t write = 0;
         for (std::size_t read = 0; read < components.size(); ++read) {
             Component* component = components[read];
             if (!component) continue;
             component->hookSlots[list] = static_cast<std::uint32_t>(write);
+            calls[write] = calls[read];
             components[write++] = component;
         }
         components.resize(write);
+        calls.resize(write);
     }
     hookListsHaveHoles = false;
 }

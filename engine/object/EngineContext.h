@@ -146,6 +146,8 @@ protected:
     void DestroyNow(const std::vector<SceneObject*>& roots);
     // The disable and destroy steps of one component, then its release.
     void DestroyComponentNow(Component& component);
+    // Points the component's slots in hookCalls at it while it steps, else at restingHooks.
+    void NoteStepping(Component& component);
 
     EngineConfig config;
     Project project;
@@ -156,6 +158,12 @@ protected:
     // is emptied and the lists closed up at the end of the frame.
     enum HookList : int { kFixedStepList, kFrameList, kAfterFrameList, kHookListCount };
     std::vector<Component*> hookLists[kHookListCount];
+    // What a pass calls, slot for slot with hookLists: the listed component
+    // while it steps (live, started, not being destroyed), otherwise
+    // `restingHooks`, whose hooks do nothing. A pass then calls every slot
+    // without a test, which costs less than testing each component.
+    std::vector<Component*> hookCalls[kHookListCount];
+    Component restingHooks;
     bool hookListsHaveHoles = false;
     // Emptied where a component is unregistered, as the hook lists are.
     std::vector<Component*> firstFrameQueue;

@@ -54,8 +54,6 @@ public:
         component.SetStarted();
         component.OnFirstFrame();
     }
-    // Running, started and not going: the per-step hooks are due.
-    static bool IsStepping(const Component& component) { return component.stepping; }
     static void FixedStep(Component& component) { component.OnFixedStep(); }
     static void Frame(Component& component) { component.OnFrame(); }
     static void AfterFrame(Component& component) { component.OnAfterFrame(); }

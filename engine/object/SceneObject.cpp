@@ -1,6 +1,8 @@
 #include "engine/object/SceneObject.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/object/EngineContext.h"
@@ -29,6 +31,11 @@ namespace {
 void PrefetchLines(const void* memory, std::size_t bytes) {
     const char* first = static_cast<const char*>(memory);
     for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(first + offset);
+}
+
+// "Name", or "Name[n]" after n earlier siblings of the name.
+std::string WithIndex(const std::string& name, std::size_t earlier) {
+    return earlier == 0 ? name : name + "[" + std::to_string(earlier) + "]";
 }
 }  // namespace
 
@@ -196,7 +203,20 @@ std::string SceneObject::IndexedName() const {
         count(parent->children);
     else if (scene)
         count(scene->roots);
-    return earlier == 0 ? name : name + "[" + std::to_string(earlier) + "]";
+    return WithIndex(name, earlier);
+}
+
+std::vector<std::string> SceneObject::IndexedNames(const std::unique_ptr<SceneObject>* siblings, std::size_t count) {
+    std::unordered_map<std::string_view, std::size_t> earlier;
+    std::vector<std::string> names;
+    names.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const SceneObject& sibling = *siblings[i];
+        std::size_t& seen = earlier[sibling.name];
+        names.push_back(WithIndex(sibling.name, seen));
+        if (!sibling.destroyPending) ++seen;
+    }
+    return names;
 }
 
 SceneObject::PathPart SceneObject::SplitPathPart(const std::string& part) {

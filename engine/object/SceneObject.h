@@ -80,6 +80,10 @@ public:
     static PathPart SplitPathPart(const std::string& part);
     // The part of IndexedPath() that names this object among its siblings.
     std::string IndexedName() const;
+    // IndexedName() of each of `count` siblings (one parent's children or a
+    // scene's roots) in their order, in one pass: asking each of a long row
+    // of siblings for its own name walks the row once per sibling.
+    static std::vector<std::string> IndexedNames(const std::unique_ptr<SceneObject>* siblings, std::size_t count);
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {

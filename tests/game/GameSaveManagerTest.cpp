@@ -1,5 +1,6 @@
 // The save file: round trip, the tolerance of what follows the end record,
-// every way a file can be unreadable, and a write that fails part-way.
+// every way a file can be unreadable, a write that fails part-way, and the
+// hook that hears of every write.
 #include "game/GameSaveManager.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "engine/content/Preferences.h"
 #include "engine/nrbf/NrbfReader.h"
 #include "engine/nrbf/NrbfWriter.h"
 #include "tests/game/GameTestSupport.h"
@@ -188,6 +190,41 @@ TEST_F(GameSaveManagerTest, WriteFailingPartWayLeavesThePreviousSave) {
 
     saveManager->SaveData(next);
     EXPECT_EQ(saveManager->LoadData(), next);
+}
+
+// The browser build copies its persistent folder to the browser's storage
+// from the written hook, so every save and preference write must call it,
+// once the file is in place, and a failed write must not.
+TEST_F(GameSaveManagerTest, EverySaveAndPreferenceWriteCallsTheWrittenHookOnceItIsInPlace) {
+    struct Written {
+        std::filesystem::path file;
+        bool inPlace;
+    };
+    static std::vector<Written> written;
+    written.clear();
+    engine::SetWrittenHook([](const std::filesystem::path& file) {
+        written.push_back({file, std::filesystem::exists(file)});
+    });
+    engine::Preferences& preferences = engine.Service<engine::Preferences>();
+    saveManager->SaveData(FilledRecord());
+    preferences.SetInt("volume", 3);
+    saveManager->Clear();
+    preferences.DeleteKey("volume");
+    static std::size_t failAt = 0;
+    engine::SetWriteFaultHook([](std::size_t bytes) { return bytes < failAt; });
+    saveManager->SaveData(FilledRecord());
+    preferences.SetString("language", "de");
+    engine::SetWriteFaultHook(nullptr);
+    engine::SetWrittenHook(nullptr);
+
+    const std::filesystem::path save = saveManager->SavePath();
+    const std::filesystem::path stored = preferences.File();
+    ASSERT_EQ(written.size(), 4u) << "two saves and two preference changes; the failed writes call nothing";
+    const std::filesystem::path expected[] = {save, stored, save, stored};
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        EXPECT_EQ(written[i].file, expected[i]) << i;
+        EXPECT_TRUE(written[i].inPlace) << written[i].file;
+    }
 }
 
 TEST(GameSaveRecordTest, StringsKeepTheirBytes) {

@@ -38,7 +38,7 @@ inline std::int64_t& ClockTicks() {
 }
 
 // Resets what outlives one engine: the device clock, the provider and the
-// write fault hook.
+// write fault and written hooks.
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,6 +49,7 @@ protected:
     void TearDown() override {
         VeskUtils::VeskTime::SetProvider(nullptr);
         engine::SetWriteFaultHook(nullptr);
+        engine::SetWrittenHook(nullptr);
     }
 
     // A project of the menu and two levels, each level with what the test

@@ -284,6 +284,33 @@ TEST_F(AudioTest, TheSdlMixerPlaysAtTheGroupsVolume) {
     EXPECT_TRUE(channelVolumes().empty());
 }
 
+// A long clip decodes on a thread: its sounds wait, at the volume they have
+// by then, while a short clip's sound starts at once; a sound stopped before
+// its clip is ready never starts.
+TEST_F(AudioTest, SoundsOfALongClipStartOnceItIsDecoded) {
+    const std::vector<std::uint8_t> longClip = rendertest::WavBytes(3.0f);
+    ASSERT_GT(longClip.size(), SdlAudioBackend::kDecodeAsideBytes);
+    rendertest::WriteBytes(folder.Data() / "audio/long.wav", longClip);
+    auto device = std::make_unique<SdlAudioBackend>();
+    SdlAudioBackend& opened = *device;
+    opened.WaitUntilOpened();
+    if (!opened.IsOpen()) GTEST_SKIP() << "no sound device, not even SDL's dummy one";
+    audio.SetBackend(std::move(device));
+    Load(R"([{"name": "Step", "components": [{"type": "AudioSource", "clip": "step", "loop": true}]},
+             {"name": "Music", "components": [{"type": "AudioSource", "clip": "long", "loop": true,
+               "volume": 1, "outputGroup": "Mixer/Music"}]},
+             {"name": "Radio", "components": [{"type": "AudioSource", "clip": "long", "loop": true}]}])");
+    EXPECT_EQ(PlayingChannelVolumes(), (std::vector<int>{128})) << "the short clip's sound alone";
+    engine.FindObject("Radio")->FindComponent<AudioSource>()->Stop();
+    (*engine.Service<AssetLibrary>().Load<AudioMixer>("Mixer"))->SetVolume("Music", 0.4f);
+    engine.RunFrame(0.01f);
+
+    opened.WaitUntilOpened();
+    EXPECT_EQ(PlayingChannelVolumes(), (std::vector<int>{128, 26})) << "the music at 0.5 x 0.4 of the full 128";
+    engine.RunFrame(0.01f);
+    EXPECT_EQ(PlayingChannelVolumes(), (std::vector<int>{128, 26}));
+}
+
 // The device opens beside the first frames: what is asked for meanwhile
 // waits, at the volume it has by then, and starts in the first frame after
 // the device is open; a sound stopped before that never starts.

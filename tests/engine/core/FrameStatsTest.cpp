@@ -7,11 +7,11 @@ namespace {
 
 using engine::FrameStats;
 
-TEST(FrameStatsTest, MedianPercentileAndMaximumOfTheFramesGiven) {
+TEST(FrameStatsTest, MedianMeanPercentileAndMaximumOfTheFramesGiven) {
     struct Case {
         const char* what;
         std::vector<double> times;
-        double median, percentile99, maximum;
+        double median, mean, percentile99, maximum;
         long long maximumFrame;
     };
     std::vector<double> hundred;
@@ -19,11 +19,11 @@ TEST(FrameStatsTest, MedianPercentileAndMaximumOfTheFramesGiven) {
     std::vector<double> spike(1000, 1.0);
     spike[600] = 50;
     const Case cases[] = {
-        {"one frame", {3}, 3, 3, 3, 1},
-        {"an even count takes the middle pair's mean", {4, 1, 3, 2}, 2.5, 4, 4, 1},
-        {"the 99th of 100 is the 99th smallest", hundred, 50.5, 99, 100, 100},
-        {"one long frame in a thousand is the maximum, not the 99th", spike, 1, 1, 50, 601},
-        {"a tie keeps the first frame of the maximum", {2, 5, 5, 1}, 3.5, 5, 5, 2},
+        {"one frame", {3}, 3, 3, 3, 3, 1},
+        {"an even count takes the middle pair's mean", {4, 1, 3, 2}, 2.5, 2.5, 4, 4, 1},
+        {"the 99th of 100 is the 99th smallest", hundred, 50.5, 50.5, 99, 100, 100},
+        {"one long frame in a thousand is the maximum, not the 99th; the mean has it", spike, 1, 1.049, 1, 50, 601},
+        {"a tie keeps the first frame of the maximum", {2, 5, 5, 1}, 3.5, 3.25, 5, 5, 2},
     };
     for (const Case& c : cases) {
         FrameStats stats;
@@ -32,6 +32,7 @@ TEST(FrameStatsTest, MedianPercentileAndMaximumOfTheFramesGiven) {
         const FrameStats::Summary summary = stats.Summarize();
         EXPECT_EQ(summary.frames, static_cast<long long>(c.times.size())) << c.what;
         EXPECT_DOUBLE_EQ(summary.median, c.median) << c.what;
+        EXPECT_DOUBLE_EQ(summary.mean, c.mean) << c.what;
         EXPECT_DOUBLE_EQ(summary.percentile99, c.percentile99) << c.what;
         EXPECT_DOUBLE_EQ(summary.maximum, c.maximum) << c.what;
         EXPECT_EQ(summary.maximumFrame, c.maximumFrame) << c.what;

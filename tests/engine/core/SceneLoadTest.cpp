@@ -120,6 +120,19 @@ TEST_F(SceneLoadTest, SiblingsOfOneNameAreAddressedByIndexInFilesFindsAndDumps) 
     EXPECT_EQ(secondApple.Path(), "Shelf/Apple") << "log lines keep the plain path";
 }
 
+// The loader names a whole row of siblings at once; the names are the ones
+// each sibling gives itself, an object waiting to be destroyed passed over.
+TEST_F(SceneLoadTest, ARowOfSiblingsIsNamedAsEachNamesItself) {
+    engine::Scene& scene = engine.ActiveScene();
+    for (const char* name : {"Apple", "Pear", "Apple", "Apple", "Pear"}) engine.CreateObject(name);
+    scene.Roots()[2]->Destroy();
+    const auto& roots = scene.Roots();
+    const std::vector<std::string> names = engine::SceneObject::IndexedNames(roots.data(), roots.size());
+    EXPECT_EQ(names, (std::vector<std::string>{"Apple", "Pear", "Apple[1]", "Apple[1]", "Pear[1]"}));
+    ASSERT_EQ(names.size(), roots.size());
+    for (std::size_t i = 0; i < roots.size(); ++i) EXPECT_EQ(names[i], roots[i]->IndexedName()) << i;
+}
+
 TEST_F(SceneLoadTest, HeldBackLoadWaitsAtNinetyPercentAndNotifiesAfterCreation) {
     ASSERT_TRUE(engine.LoadScene("First"));
     engine.RunFrame(1.0f / 60);

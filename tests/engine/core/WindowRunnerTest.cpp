@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/camera/Camera.h"
@@ -35,6 +36,18 @@ void PushMouse(Uint32 type, int x, int y) {
     event.button.button = SDL_BUTTON_LEFT;
     event.button.x = x;
     event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+// A finger as SDL's touch driver reports it: normalised to the window.
+void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y, float width, float height) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = x / width;
+    event.tfinger.y = y / height;
+    event.tfinger.pressure = 1;
     SDL_PushEvent(&event);
 }
 
@@ -133,6 +146,46 @@ TEST_F(WindowRunnerTest, AWindowOfAnotherShapeLetterboxesTheViewAndKeepsItsSetti
     });
     ASSERT_TRUE(run) << run.Message();
     EXPECT_EQ(preferences.GetInt(kWindowFullscreenKey, -1), 0);
+}
+
+TEST_F(WindowRunnerTest, FingersTapThroughTheLetterboxedViewWhereTheyTouch) {
+    // SDL hands a window with a renderer its fingers as fractions of the
+    // renderer's viewport, the letterboxed view, not of the window.
+    engine.Service<Preferences>().SetInt(kWindowWidthKey, 800);
+    engine.Service<Preferences>().SetInt(kWindowHeightKey, 360);
+    struct Case {
+        const char* what;
+        Vector2 press;  // window points; the view spans x 80..720, the button 300..500
+        Vector2 release;
+        bool clicks;
+    };
+    const Case cases[] = {
+        {"near the button's right edge", {490, 180}, {490, 180}, true},
+        {"near its left edge", {310, 200}, {312, 200}, true},
+        {"beside it, inside the view", {560, 180}, {560, 180}, false},
+        {"on the bar: nothing", {40, 180}, {40, 180}, false},
+        {"pressed on the bar, released over the button", {760, 180}, {490, 180}, false},
+    };
+    const std::size_t count = sizeof(cases) / sizeof(cases[0]);
+    std::vector<int> clicks;
+    auto& counter = *engine.FindObject("Counter")->FindComponent<TestRecorder>();
+    auto run = RunWindow(engine, {"test", 640, 360, 100}, [&](float dt) {
+        engine.RunFrame(dt);
+        if (clicks.size() < count + 1) clicks.push_back(counter.count);
+        if (clicks.size() <= count) {
+            const Case& c = cases[clicks.size() - 1];
+            const auto finger = static_cast<SDL_FingerID>(clicks.size());
+            PushFinger(SDL_FINGERDOWN, finger, c.press.x, c.press.y, 800, 360);
+            if (c.release != c.press) PushFinger(SDL_FINGERMOTION, finger, c.release.x, c.release.y, 800, 360);
+            PushFinger(SDL_FINGERUP, finger, c.release.x, c.release.y, 800, 360);
+        } else {
+            PushQuit();
+        }
+    });
+    ASSERT_TRUE(run) << run.Message();
+    ASSERT_EQ(clicks.size(), count + 1);
+    for (std::size_t i = 0; i < count; ++i)
+        EXPECT_EQ(clicks[i + 1] - clicks[i], cases[i].clicks ? 1 : 0) << cases[i].what;
 }
 
 TEST_F(WindowRunnerTest, AStoredSizeThatMakesNoSenseGivesWayToTheDefault) {

@@ -1,6 +1,7 @@
 // SDL's mouse and finger events as the one pointer: fingers in window
-// points like the mouse, the mouse events SDL makes from touches left out,
-// and the rule for more than one finger.
+// points like the mouse (from fractions of the area SDL measures them in),
+// the mouse events SDL makes from touches left out, and the rule for more
+// than one finger.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -64,7 +65,7 @@ std::string Feed(const std::vector<Step>& steps) {
     SdlPointerEvents pointer;
     std::string out;
     for (const Step& step : steps) {
-        const auto action = pointer.Translate(Make(step), kWidth, kHeight);
+        const auto action = pointer.Translate(Make(step), Rect{0, 0, kWidth, kHeight});
         if (!action) continue;
         const char* kind = action->kind == SdlPointerEvents::Kind::Press  ? "press"
                            : action->kind == SdlPointerEvents::Kind::Move ? "move"
@@ -115,6 +116,37 @@ const std::vector<Case> kCases = {
 
 TEST(SdlPointerEventsTest, MouseAndFingersMakeOnePointer) {
     for (const Case& c : kCases) EXPECT_EQ(Feed(c.steps), c.pointer) << c.name;
+}
+
+TEST(SdlPointerEventsTest, FingersAreFractionsOfTheAreaTheyAreMeasuredIn) {
+    // A window of 800 x 360 points whose view lies between bars of 80 at
+    // either side; SDL holds a finger on a bar to the view's edge.
+    const Rect view{80, 0, 640, 360};
+    struct Finger {
+        const char* what;
+        Vector2 fraction;
+        Vector2 window;
+        bool outside;
+    };
+    const Finger fingers[] = {
+        {"inside the view, near its right edge", {0.64f, 0.25f}, {489.6f, 90}, false},
+        {"held on the left edge", {0, 0.5f}, {80, 180}, true},
+        {"held on the right edge", {1, 0.5f}, {720, 180}, true},
+        {"held on the top edge", {0.5f, 0}, {400, 0}, true},
+    };
+    for (const Finger& f : fingers) {
+        SDL_Event event{};
+        event.type = SDL_FINGERDOWN;
+        event.tfinger.touchId = 7;
+        event.tfinger.x = f.fraction.x;
+        event.tfinger.y = f.fraction.y;
+        SdlPointerEvents pointer;
+        const auto action = pointer.Translate(event, view);
+        ASSERT_TRUE(action) << f.what;
+        EXPECT_NEAR(action->x, f.window.x, 1e-3) << f.what;
+        EXPECT_NEAR(action->y, f.window.y, 1e-3) << f.what;
+        EXPECT_EQ(action->outside, f.outside) << f.what;
+    }
 }
 
 }  // namespace

@@ -153,6 +153,34 @@ TEST_F(LifecycleTest, AnObjectMovedByItsOwnHookMovesAfterTheActivationChange) {
     }
 }
 
+// A hook that disables or destroys a later component takes that component
+// out of the rest of the pass at once; enabled again after the lists have
+// closed up behind a destroyed one, it is called in its place again.
+TEST_F(LifecycleTest, ComponentsStoppedInsideAPassAreNotCalledAndResumeInTheirPlace) {
+    TestRecorder& a = Add(engine.CreateObject("A"), "a");
+    TestRecorder& b = Add(engine.CreateObject("B"), "b");
+    TestRecorder& c = Add(engine.CreateObject("C"), "c");
+    Add(engine.CreateObject("D"), "d");
+    engine.RunFrame(1.0f / 60);
+    Calls().clear();
+
+    a.onHook = [&](TestRecorder& self, const char* hook) {
+        if (std::string(hook) != "Frame") return;
+        b.SetEnabled(false);
+        engine.Destroy(c);
+        self.onHook = nullptr;  // last: this clears what the lambda holds
+    };
+    engine.RunFrame(1.0f / 60);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Frame", "b.Disabled", "d.Frame", "a.AfterFrame", "d.AfterFrame",
+                                                 "c.Disabled", "c.Destroyed"}));
+    Calls().clear();
+
+    b.SetEnabled(true);
+    engine.RunFrame(1.0f / 60);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"b.Enabled", "a.Frame", "b.Frame", "d.Frame", "a.AfterFrame",
+                                                 "b.AfterFrame", "d.AfterFrame"}));
+}
+
 TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
     SceneObject& object = engine.CreateObject("Holder");
     auto& recorder = Add(object, "gone");
