@@ -101,7 +101,7 @@ void SdlAudioBackend::Update() {
     StartWaiting();
 }
 
-void SdlAudioBackend::CollectDecoded(bool wait) {
+void SdlAudioBackend::CollectDecoded([[maybe_unused]] bool wait) {  // without threads nothing waits
     for (auto it = decoding.begin(); it != decoding.end();) {
         Decoding& job = *it->second;
 #if TQ_THREADS
